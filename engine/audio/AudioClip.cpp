@@ -5,9 +5,13 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sample_rate, int channels)
-    : name_(std::move(name)), samples_(std::move(samples)), sample_rate_(sample_rate), channels_(channels) {
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      sample_rate_(sample_rate),
+      channels_(channels) {
   if (sample_rate_ <= 0 || channels_ <= 0)
-    throw std::invalid_argument("audio clip '" + name_ + "': sample rate and channels must be positive");
+    throw std::invalid_argument("audio clip '" + name_ +
+                                "': sample rate and channels must be positive");
 }
 
 std::shared_ptr<AudioClip> AudioClip::silence(std::string name, double seconds, int sample_rate) {

@@ -9,7 +9,8 @@ namespace engine {
 // A sound in memory: interleaved float PCM samples in [-1, 1].
 class AudioClip {
  public:
-  AudioClip(std::string name, std::vector<float> samples, int sample_rate = 44100, int channels = 1);
+  AudioClip(std::string name, std::vector<float> samples, int sample_rate = 44100,
+            int channels = 1);
 
   const std::string& name() const { return name_; }
   const std::vector<float>& samples() const { return samples_; }
@@ -20,7 +21,8 @@ class AudioClip {
   double length() const { return static_cast<double>(frames()) / sample_rate_; }
 
   // A silent clip of the given length, for tests and placeholders.
-  static std::shared_ptr<AudioClip> silence(std::string name, double seconds, int sample_rate = 8000);
+  static std::shared_ptr<AudioClip> silence(std::string name, double seconds,
+                                            int sample_rate = 8000);
 
  private:
   std::string name_;

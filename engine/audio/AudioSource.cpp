@@ -11,11 +11,17 @@ std::vector<AudioSource*>& registry() {
 }
 }  // namespace
 
-AudioSource::AudioSource() { registry().push_back(this); }
+AudioSource::AudioSource() {
+  registry().push_back(this);
+}
 
-AudioSource::~AudioSource() { std::erase(registry(), this); }
+AudioSource::~AudioSource() {
+  std::erase(registry(), this);
+}
 
-const std::vector<AudioSource*>& AudioSource::all() { return registry(); }
+const std::vector<AudioSource*>& AudioSource::all() {
+  return registry();
+}
 
 void AudioSource::play() {
   if (!clip_) return;
@@ -57,6 +63,8 @@ void AudioSource::on_enable() {
   if (play_on_load_) play();
 }
 
-void AudioSource::on_disable() { stop(); }
+void AudioSource::on_disable() {
+  stop();
+}
 
 }  // namespace engine

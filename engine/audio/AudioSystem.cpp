@@ -10,6 +10,8 @@ AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioDevice> device)
                            [this](double dt) { device_->update(dt, AudioSource::all()); });
 }
 
-AudioSystem::~AudioSystem() { engine_.remove_hook(hook_); }
+AudioSystem::~AudioSystem() {
+  engine_.remove_hook(hook_);
+}
 
 }  // namespace engine

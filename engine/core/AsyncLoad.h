@@ -9,7 +9,9 @@ namespace engine {
 class AsyncLoad {
  public:
   AsyncLoad(std::string scene_name, int build_index, double duration_seconds)
-      : scene_name_(std::move(scene_name)), build_index_(build_index), duration_(duration_seconds) {}
+      : scene_name_(std::move(scene_name)),
+        build_index_(build_index),
+        duration_(duration_seconds) {}
 
   const std::string& scene_name() const { return scene_name_; }
   int build_index() const { return build_index_; }

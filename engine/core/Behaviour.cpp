@@ -27,7 +27,9 @@ void Behaviour::stop_routine(const RoutineHandle& handle) {
   if (handle.is_set()) Engine::current().routines().stop(handle.record());
 }
 
-void Behaviour::stop_all_routines() { Engine::current().routines().stop_owned_by(*this); }
+void Behaviour::stop_all_routines() {
+  Engine::current().routines().stop_owned_by(*this);
+}
 
 void Behaviour::invoke(std::string name, double delay_seconds, std::function<void()> fn) {
   Engine& e = Engine::current();
@@ -47,7 +49,9 @@ void Behaviour::cancel_invoke(std::string_view name) {
   Engine::current().delayed_calls().cancel(this, name);
 }
 
-void Behaviour::cancel_invoke() { Engine::current().delayed_calls().cancel_all(this); }
+void Behaviour::cancel_invoke() {
+  Engine::current().delayed_calls().cancel_all(this);
+}
 
 bool Behaviour::is_invoking(std::string_view name) const {
   return Engine::current().delayed_calls().pending(this, name);
@@ -68,7 +72,9 @@ const Behaviour::Operation* Behaviour::find_operation(std::string_view name) con
   return nullptr;
 }
 
-bool Behaviour::has_operation(std::string_view name) const { return find_operation(name); }
+bool Behaviour::has_operation(std::string_view name) const {
+  return find_operation(name);
+}
 
 bool Behaviour::convert(Kind kind, const OpArg& in, OpArg& out) {
   switch (kind) {
@@ -106,7 +112,8 @@ bool Behaviour::call_operation(std::string_view name, const OpArg& arg) {
   }
   OpArg converted;
   if (!convert(op->kind, arg, converted)) {
-    Log::error(class_name() + "." + std::string(name) + " was called with an argument it does not take");
+    Log::error(class_name() + "." + std::string(name) +
+               " was called with an argument it does not take");
     return false;
   }
   auto fn = op->fn;  // the operation may rebind operations while it runs

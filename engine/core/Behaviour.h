@@ -41,25 +41,23 @@ class Behaviour : public Component, public FieldOwner {
   // Bound operations.
   template <class C>
   void bind_operation(std::string name, void (C::*fn)()) {
-    add_operation(std::move(name), Kind::None, [this, fn](const OpArg&) { (static_cast<C*>(this)->*fn)(); });
+    add_operation(std::move(name), Kind::None,
+                  [this, fn](const OpArg&) { (static_cast<C*>(this)->*fn)(); });
   }
   template <class C>
   void bind_operation(std::string name, void (C::*fn)(int)) {
-    add_operation(std::move(name), Kind::Int, [this, fn](const OpArg& a) {
-      (static_cast<C*>(this)->*fn)(std::get<int>(a));
-    });
+    add_operation(std::move(name), Kind::Int,
+                  [this, fn](const OpArg& a) { (static_cast<C*>(this)->*fn)(std::get<int>(a)); });
   }
   template <class C>
   void bind_operation(std::string name, void (C::*fn)(float)) {
-    add_operation(std::move(name), Kind::Float, [this, fn](const OpArg& a) {
-      (static_cast<C*>(this)->*fn)(std::get<float>(a));
-    });
+    add_operation(std::move(name), Kind::Float,
+                  [this, fn](const OpArg& a) { (static_cast<C*>(this)->*fn)(std::get<float>(a)); });
   }
   template <class C>
   void bind_operation(std::string name, void (C::*fn)(bool)) {
-    add_operation(std::move(name), Kind::Bool, [this, fn](const OpArg& a) {
-      (static_cast<C*>(this)->*fn)(std::get<bool>(a));
-    });
+    add_operation(std::move(name), Kind::Bool,
+                  [this, fn](const OpArg& a) { (static_cast<C*>(this)->*fn)(std::get<bool>(a)); });
   }
   template <class C>
   void bind_operation(std::string name, void (C::*fn)(std::string)) {

@@ -14,9 +14,13 @@ Component::Component() : owner_(GameObject::constructing_owner()) {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
-const std::string& Component::tag() const { return owner_->tag(); }
+const std::string& Component::tag() const {
+  return owner_->tag();
+}
 
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;

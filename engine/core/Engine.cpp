@@ -48,7 +48,9 @@ Engine& Engine::current() {
   return *current_;
 }
 
-Engine* Engine::current_or_null() { return current_; }
+Engine* Engine::current_or_null() {
+  return current_;
+}
 
 // ---- frame ----------------------------------------------------------------------------------
 
@@ -70,7 +72,8 @@ void Engine::step(double dt) {
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c->alive() && c->enable_called_ && c->started_) run_guarded(c, "update", [c] { c->update(); });
+    if (c->alive() && c->enable_called_ && c->started_)
+      run_guarded(c, "update", [c] { c->update(); });
   }
 
   delayed_.tick(delta_, frame_);
@@ -137,9 +140,8 @@ void Engine::run_starts() {
 
 Engine::HookId Engine::add_hook(Phase phase, std::function<void(double)> fn, int order) {
   Hook h{++next_hook_, phase, order, std::move(fn)};
-  auto it = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) {
-    return a.order < b.order;
-  });
+  auto it = std::upper_bound(hooks_.begin(), hooks_.end(), h,
+                             [](const Hook& a, const Hook& b) { return a.order < b.order; });
   hooks_.insert(it, std::move(h));
   return next_hook_;
 }
@@ -228,12 +230,16 @@ void Engine::perform_scene_load(int build_index) {
   }
   const SceneEntry& entry = build_list_.at(build_index);
   active_ = std::make_unique<Scene>(*this, entry.name, build_index);
+  const auto kept_before = persistent_->roots();
   ++defer_depth_;
   Scene* scene = active_.get();
   if (!run_guarded(nullptr, "building scene " + entry.name, [&] { entry.builder(*scene); }))
     Log::error("scene '" + entry.name + "' was only partly built");
   --defer_depth_;
   for (auto* r : scene->roots()) refresh(*r);
+  // Objects the builder marked to be kept moved to the persistent scene before their hooks ran.
+  for (auto* r : persistent_->roots())
+    if (std::find(kept_before.begin(), kept_before.end(), r) == kept_before.end()) refresh(*r);
 }
 
 void Engine::keep_across_loads(GameObject& object) {
@@ -261,9 +267,12 @@ void Engine::destroy(GameObject& object, double delay) {
   }
   auto token = object.life_token();
   GameObject* target = &object;
-  delayed_.add(nullptr, "destroy", delay, [this, token, target] {
-    if (token->alive) destroy_now(*target);
-  }, frame_);
+  delayed_.add(
+      nullptr, "destroy", delay,
+      [this, token, target] {
+        if (token->alive) destroy_now(*target);
+      },
+      frame_);
 }
 
 void Engine::destroy(Component& component, double delay) {
@@ -273,9 +282,12 @@ void Engine::destroy(Component& component, double delay) {
   }
   auto token = component.life_token();
   Component* target = &component;
-  delayed_.add(nullptr, "destroy", delay, [this, token, target] {
-    if (token->alive) destroy_component_now(*target);
-  }, frame_);
+  delayed_.add(
+      nullptr, "destroy", delay,
+      [this, token, target] {
+        if (token->alive) destroy_component_now(*target);
+      },
+      frame_);
 }
 
 void Engine::destroy_now(GameObject& object) {

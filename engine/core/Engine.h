@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/AsyncLoad.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"

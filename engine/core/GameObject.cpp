@@ -39,7 +39,8 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
     throw std::logic_error("set_parent: '" + name() + "' and '" + parent->name() +
                            "' are in different scenes");
   for (GameObject* p = parent; p; p = p->parent_)
-    if (p == this) throw std::logic_error("set_parent: '" + name() + "' would become its own ancestor");
+    if (p == this)
+      throw std::logic_error("set_parent: '" + name() + "' would become its own ancestor");
   const bool was_active = active_in_hierarchy();
   const Vec3 world_pos = transform_.position();
   const Quat world_rot = transform_.rotation();

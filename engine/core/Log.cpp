@@ -30,9 +30,15 @@ const char* prefix(LogLevel level) {
 
 }  // namespace
 
-void Log::info(std::string_view message) { write(LogLevel::Info, message); }
-void Log::warning(std::string_view message) { write(LogLevel::Warning, message); }
-void Log::error(std::string_view message) { write(LogLevel::Error, message); }
+void Log::info(std::string_view message) {
+  write(LogLevel::Info, message);
+}
+void Log::warning(std::string_view message) {
+  write(LogLevel::Warning, message);
+}
+void Log::error(std::string_view message) {
+  write(LogLevel::Error, message);
+}
 
 void Log::write(LogLevel level, std::string_view message) {
   if (sink()) {
@@ -46,7 +52,9 @@ void Log::once(LogLevel level, std::string_view key, std::string_view message) {
   if (seen_keys().insert(std::string(key)).second) write(level, message);
 }
 
-void Log::reset_once() { seen_keys().clear(); }
+void Log::reset_once() {
+  seen_keys().clear();
+}
 
 Log::Sink Log::set_sink(Sink s) {
   Sink old = std::move(sink());
@@ -58,9 +66,13 @@ LogCapture::LogCapture() {
   previous_ = Log::set_sink([this](LogLevel, std::string_view m) { lines_.emplace_back(m); });
 }
 
-LogCapture::~LogCapture() { Log::set_sink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+  Log::set_sink(std::move(previous_));
+}
 
-bool LogCapture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool LogCapture::contains(std::string_view fragment) const {
+  return count(fragment) > 0;
+}
 
 int LogCapture::count(std::string_view fragment) const {
   int n = 0;

@@ -22,13 +22,17 @@ inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kForward{0.0f, 0.0f, -1.0f};
 inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
 
-inline Quat identity_quat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat identity_quat() {
+  return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 // Rotation from Euler angles in degrees (pitch about X, yaw about Y, roll about Z).
 inline Quat euler_degrees(float pitch, float yaw, float roll) {
   return Quat(glm::radians(Vec3(pitch, yaw, roll)));
 }
 // Yaw in degrees of a forward direction, measured about +Y from -Z.
-inline float yaw_degrees_of(const Vec3& dir) { return glm::degrees(std::atan2(-dir.x, -dir.z)); }
+inline float yaw_degrees_of(const Vec3& dir) {
+  return glm::degrees(std::atan2(-dir.x, -dir.z));
+}
 
 struct Color {
   float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;

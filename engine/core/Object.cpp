@@ -7,12 +7,15 @@
 
 namespace engine {
 
-Object::Object(std::string name)
-    : name_(std::move(name)), token_(std::make_shared<LifeToken>()) {}
+Object::Object(std::string name) : name_(std::move(name)), token_(std::make_shared<LifeToken>()) {}
 
-Object::~Object() { token_->alive = false; }
+Object::~Object() {
+  token_->alive = false;
+}
 
-std::string Object::class_name() const { return readable_type_name(typeid(*this).name()); }
+std::string Object::class_name() const {
+  return readable_type_name(typeid(*this).name());
+}
 
 std::string readable_type_name(const char* mangled) {
   int status = 0;

@@ -8,8 +8,8 @@ RefBase::RefBase(FieldOwner* owner, const char* field, bool optional)
 }
 
 void RefBase::throw_missing() const {
-  throw MissingReference(owner_ ? owner_->owner_class_name() : std::string(),
-                         field_ ? field_ : "", is_set());
+  throw MissingReference(owner_ ? owner_->owner_class_name() : std::string(), field_ ? field_ : "",
+                         is_set());
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ class FieldOwner {
  public:
   struct FieldInfo {
     const char* name;
-    const RefBase* ref;              // a single reference, or
+    const RefBase* ref;                 // a single reference, or
     const std::vector<RefBase*>* list;  // nullptr unless the field is a list
     bool optional;
   };
@@ -57,7 +57,9 @@ class RefBase {
   }
   const char* field_name() const { return field_; }
   Object* object_if_alive() const { return alive() ? obj_ : nullptr; }
-  bool same_target(const RefBase& other) const { return alive() && other.alive() && obj_ == other.obj_; }
+  bool same_target(const RefBase& other) const {
+    return alive() && other.alive() && obj_ == other.obj_;
+  }
 
  protected:
   void assign(Object* obj) {

@@ -18,8 +18,8 @@ struct RoutineRecord;
 struct RoutineWait {
   enum class Kind { None, Seconds, NextFrame, EndOfFrame, PhysicsStep, Routine, Until };
   Kind kind = Kind::None;
-  double remaining = 0.0;      // seconds of scaled game time, for Seconds
-  std::uint64_t since_frame = 0;  // the frame in which the wait began
+  double remaining = 0.0;                  // seconds of scaled game time, for Seconds
+  std::uint64_t since_frame = 0;           // the frame in which the wait began
   std::shared_ptr<RoutineRecord> awaited;  // for Routine
   std::function<bool()> condition;         // for Until
 };
@@ -127,12 +127,24 @@ struct WaitRoutine {
   void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait_seconds(double seconds) { return {seconds}; }
-inline WaitNextFrame next_frame() { return {}; }
-inline WaitEndOfFrame end_of_frame() { return {}; }
-inline WaitPhysicsStep wait_physics_step() { return {}; }
+inline WaitSeconds wait_seconds(double seconds) {
+  return {seconds};
+}
+inline WaitNextFrame next_frame() {
+  return {};
+}
+inline WaitEndOfFrame end_of_frame() {
+  return {};
+}
+inline WaitPhysicsStep wait_physics_step() {
+  return {};
+}
 // Checked once per frame in the routine phase, after the first check at the await itself.
-inline WaitUntil wait_until(std::function<bool()> condition) { return {std::move(condition)}; }
-inline WaitRoutine wait_for(RoutineHandle h) { return {std::move(h)}; }
+inline WaitUntil wait_until(std::function<bool()> condition) {
+  return {std::move(condition)};
+}
+inline WaitRoutine wait_for(RoutineHandle h) {
+  return {std::move(h)};
+}
 
 }  // namespace engine

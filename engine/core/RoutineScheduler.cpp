@@ -13,7 +13,9 @@ namespace {
 // should land exactly on a deadline (0.05 s as five 0.01 s frames) do.
 constexpr double kTimeEpsilon = 1e-6;
 
-RoutineRecord& record_of(Routine::Handle h) { return *h.promise().record; }
+RoutineRecord& record_of(Routine::Handle h) {
+  return *h.promise().record;
+}
 
 void begin_wait(Routine::Handle h, RoutineWait wait) {
   RoutineRecord& rec = record_of(h);
@@ -22,7 +24,9 @@ void begin_wait(Routine::Handle h, RoutineWait wait) {
 }
 }  // namespace
 
-bool RoutineHandle::running() const { return rec_ && !rec_->done && !rec_->stopped; }
+bool RoutineHandle::running() const {
+  return rec_ && !rec_->done && !rec_->stopped;
+}
 
 void RoutineHandle::stop() const {
   if (rec_ && rec_->scheduler) rec_->scheduler->stop(rec_);
@@ -71,7 +75,9 @@ void WaitRoutine::await_suspend(Routine::Handle h) const {
   begin_wait(h, std::move(w));
 }
 
-RoutineScheduler::~RoutineScheduler() { stop_all(); }
+RoutineScheduler::~RoutineScheduler() {
+  stop_all();
+}
 
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
   if (!routine.valid()) return {};
@@ -228,9 +234,8 @@ void RoutineScheduler::tick_physics_step() {
 }
 
 std::size_t RoutineScheduler::active_count() const {
-  return static_cast<std::size_t>(std::count_if(records_.begin(), records_.end(), [](auto& r) {
-    return !r->done && !r->stopped;
-  }));
+  return static_cast<std::size_t>(std::count_if(records_.begin(), records_.end(),
+                                                [](auto& r) { return !r->done && !r->stopped; }));
 }
 
 void RoutineScheduler::compact() {

@@ -14,7 +14,7 @@ class Time {
   static double unscaled_time();
   static double scale();
   static void set_scale(double scale);
-  static double fixed_delta();     // the physics step, 1/60 s
+  static double fixed_delta();  // the physics step, 1/60 s
   static std::uint64_t frame_count();
 };
 
