@@ -14,8 +14,8 @@ namespace {
 constexpr double kDt = 0.01;
 
 struct LifecycleTest : ::testing::Test {
+  Journal j;  // declared first: the engine's teardown still writes destroy hooks into it
   Engine engine;
-  Journal j;
 
   // Returns the journal entries written since the last call.
   Journal take() {
