@@ -128,8 +128,9 @@ void Engine::run_starts() {
   while (!start_queue_.empty()) {
     auto batch = std::move(start_queue_);
     start_queue_.clear();
-    for (auto& [c, token] : batch) {
-      if (!token->alive) continue;
+    for (auto& entry : batch) {
+      Component* c = entry.first;
+      if (!entry.second->alive) continue;
       c->start_queued_ = false;
       if (c->started_ || !c->enable_called_) continue;
       c->started_ = true;

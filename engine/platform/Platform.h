@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// What the game asks of the machine it runs on, beyond the frame: opening a web page, quitting,
+// and whether it runs as a developer build. Each back end (headless, desktop, browser)
+// implements it; the game reaches it through Platform::current().
+class Platform {
+ public:
+  virtual ~Platform();
+
+  // Opens `url` in the user's browser, without a shell. Returns false (and logs why) when the
+  // address is refused by the store-address rule or the browser could not be started.
+  bool open_url(std::string_view url);
+  // Ends the program at the end of the current frame.
+  virtual void quit() = 0;
+  virtual bool quit_requested() const = 0;
+
+  // The developer flag the game's "inside the editor" checks read; off unless an app sets it.
+  bool inside_editor() const { return inside_editor_; }
+  void set_inside_editor(bool on) { inside_editor_ = on; }
+
+  // Only https addresses on this host are opened (the app store's web host by default).
+  const std::string& store_host() const { return store_host_; }
+  void set_store_host(std::string host) { store_host_ = std::move(host); }
+  // Builds "https://<store host><path>?<query>" (query left off when empty).
+  std::string store_url(std::string_view path, std::string_view query) const;
+  // Whether `url` is an https address on the store host with nothing that could smuggle in
+  // another host or a command (credentials, ports, spaces, control characters).
+  bool is_allowed_url(std::string_view url) const;
+
+  static Platform* current();
+
+ protected:
+  Platform();
+  virtual bool launch_browser(const std::string& url) = 0;
+
+ private:
+  std::string store_host_ = "play.google.com";
+  bool inside_editor_ = false;
+};
+
+// The headless back end: records what was opened and whether quit was asked for.
+class HeadlessPlatform final : public Platform {
+ public:
+  void quit() override { quit_ = true; }
+  bool quit_requested() const override { return quit_; }
+  const std::vector<std::string>& opened() const { return opened_; }
+
+ protected:
+  bool launch_browser(const std::string& url) override {
+    opened_.push_back(url);
+    return true;
+  }
+
+ private:
+  bool quit_ = false;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/prefs/MemoryPrefsBackend.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+bool MemoryPrefsBackend::save(const PrefsData& data) {
+  if (storage_->fail_saves) {
+    ++storage_->failed_saves;
+    Log::error("prefs: memory backend refused a save (fail_saves is set)");
+    return false;
+  }
+  storage_->data = data;
+  ++storage_->saves;
+  return true;
+}
+
+}  // namespace engine

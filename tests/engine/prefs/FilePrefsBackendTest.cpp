@@ -1,0 +1,261 @@
+#include "engine/prefs/FilePrefsBackend.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "tests/engine/prefs/TempDir.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_bytes;
+using test::TempDir;
+using test::write_bytes;
+
+std::unique_ptr<Prefs> open(const fs::path& dir) {
+  return std::make_unique<Prefs>(std::make_unique<FilePrefsBackend>(dir));
+}
+
+// Every damaged file set aside in `dir`, by name, with its contents.
+std::map<std::string, std::string> damaged_files(const fs::path& dir) {
+  std::map<std::string, std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("prefs.json.damaged-")) found[name] = read_bytes(entry.path());
+  }
+  return found;
+}
+
+class FilePrefsBackendTest : public ::testing::Test {
+ protected:
+  TempDir temp_;
+  fs::path dir_ = temp_.path() / "data" / "skipwagon";  // parents missing: save creates them
+  fs::path file_ = dir_ / "prefs.json";
+};
+
+TEST_F(FilePrefsBackendTest, OddKeysAndValuesRoundTrip) {
+  const std::string odd[] = {"",
+                             "with spaces ",
+                             "\"quoted\" and 'single'",
+                             "back\\slash",
+                             "new\nline\r\ttab",
+                             std::string("nul\0byte", 8),
+                             "ünïcødé 🚛 ключ",
+                             "{\"ints\": {}}",
+                             "ints",
+                             "version"};
+  PrefsData expected;
+  {
+    auto prefs = open(dir_);
+    std::int32_t n = 0;
+    for (const std::string& key : odd) {
+      prefs->set_int("int " + key, n);
+      expected["int " + key] = n++;
+      prefs->set_string(key, key);
+      expected[key] = key;
+    }
+    prefs->set_int("min", std::numeric_limits<std::int32_t>::min());
+    prefs->set_int("max", std::numeric_limits<std::int32_t>::max());
+    expected["min"] = std::numeric_limits<std::int32_t>::min();
+    expected["max"] = std::numeric_limits<std::int32_t>::max();
+    ASSERT_TRUE(prefs->commit());
+  }
+  EXPECT_EQ(FilePrefsBackend(dir_).load(), expected);
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_), fs::directory_iterator()),
+            std::vector<fs::path>{file_})
+      << "a save leaves nothing beside the file";
+}
+
+TEST_F(FilePrefsBackendTest, TextThatIsNotUtf8StillSaves) {
+  // JSON cannot hold such bytes; refusing the save would fail every commit from then on.
+  LogCapture log;  // the once-per-run warning about it is not this test's subject
+  auto prefs = open(dir_);
+  prefs->set_string("name", "bad \xff byte");
+  prefs->set_int("volume", 3);
+  EXPECT_TRUE(prefs->commit());
+  EXPECT_EQ(FilePrefsBackend(dir_).load(),
+            (PrefsData{{"name", "bad \xEF\xBF\xBD byte"}, {"volume", 3}}));
+}
+
+// Runs `body` in a child process and returns its exit status; the child never returns.
+template <typename Body>
+int run_in_child(Body body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(FilePrefsBackendTest, ValuesWrittenByOneProcessAreReadByTheNext) {
+  // A run that crashes: commit() ends a frame, the next frame's write is lost with the process.
+  EXPECT_EQ(run_in_child([&] {
+              Prefs prefs(std::make_unique<FilePrefsBackend>(dir_));
+              prefs.set_int("level", 3);
+              prefs.set_string("name", "Ana");
+              if (!prefs.commit()) return 1;
+              prefs.set_int("unsaved frame", 1);
+              _exit(0);  // no destructor, no flush: as a crash would leave it
+            }),
+            0);
+  // A run that quits normally without calling commit() itself.
+  EXPECT_EQ(run_in_child([&] {
+              Prefs prefs(std::make_unique<FilePrefsBackend>(dir_));
+              if (prefs.get_int("level") != 3) return 1;
+              prefs.set_int("level", 4);
+              return 0;
+            }),
+            0);
+
+  auto prefs = open(dir_);
+  EXPECT_EQ(prefs->get_int("level"), 4);
+  EXPECT_EQ(prefs->get_string("name"), "Ana");
+  EXPECT_FALSE(prefs->has_key("unsaved frame"));
+}
+
+TEST_F(FilePrefsBackendTest, LeftoverTempFileIsIgnored) {
+  const fs::path temp_file = dir_ / "prefs.json.tmp";
+  const std::string newer = R"({"version": 1, "ints": {"volume": 99}, "texts": {}})";
+  fs::create_directories(dir_);
+  {
+    // Only an interrupted first save: nothing was ever saved.
+    write_bytes(temp_file, newer);
+    LogCapture log;
+    EXPECT_TRUE(FilePrefsBackend(dir_).load().empty());
+    EXPECT_TRUE(log.lines().empty());
+  }
+  ASSERT_TRUE(FilePrefsBackend(dir_).save({{"volume", 7}}));
+  {
+    // An interrupted later save, even a complete-looking one, is not the last finished save.
+    write_bytes(temp_file, newer);
+    LogCapture log;
+    EXPECT_EQ(FilePrefsBackend(dir_).load(), (PrefsData{{"volume", 7}}));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(damaged_files(dir_).empty());
+  }
+}
+
+TEST_F(FilePrefsBackendTest, DamagedFileIsSetAsideAndTheGameStartsFromDefaults) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"not JSON", "volume = 7\n"},
+      {"truncated", R"({"version": 1, "ints": {"volume": 7}, "te)"},
+      {"empty", ""},
+      {"top level not an object", R"([1, 2])"},
+      {"no version", R"({"ints": {"volume": 7}, "texts": {}})"},
+      {"ints not an object", R"({"version": 1, "ints": [7], "texts": {}})"},
+      {"fraction", R"({"version": 1, "ints": {"volume": 7.5}, "texts": {}})"},
+      {"int above 32 bits", R"({"version": 1, "ints": {"volume": 2147483648}, "texts": {}})"},
+      {"int below 32 bits", R"({"version": 1, "ints": {"volume": -2147483649}, "texts": {}})"},
+      {"int above 64 bits", R"({"version": 1, "ints": {"v": 99999999999999999999}, "texts": {}})"},
+      {"text not a string", R"({"version": 1, "ints": {}, "texts": {"name": true}})"},
+      {"key of both kinds", R"({"version": 1, "ints": {"k": 1}, "texts": {"k": "one"}})"},
+      {"bytes not UTF-8", "{\"version\": 1, \"ints\": {}, \"texts\": {\"name\": \"\xff\"}}"},
+  };
+  // All cases share one directory and usually one second, so the set-aside names collide: each
+  // damaged file must still be kept, none overwritten.
+  std::multiset<std::string> kept;
+  fs::create_directories(dir_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes(file_, c.bytes);
+    {
+      LogCapture log;
+      auto prefs = open(dir_);
+      EXPECT_EQ(prefs->get_int("volume"), 0);
+      EXPECT_FALSE(prefs->has_key("v"));
+      EXPECT_FALSE(prefs->has_key("k"));
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_TRUE(log.contains(file_.string())) << log.lines()[0];
+      EXPECT_TRUE(log.contains("damaged")) << log.lines()[0];
+
+      kept.insert(c.bytes);
+      std::multiset<std::string> on_disk;
+      for (const auto& [name, bytes] : damaged_files(dir_)) on_disk.insert(bytes);
+      EXPECT_EQ(on_disk, kept);
+
+      prefs->set_int("volume", 5);
+      EXPECT_TRUE(prefs->commit());
+    }
+    LogCapture log;
+    EXPECT_EQ(FilePrefsBackend(dir_).load(), (PrefsData{{"volume", 5}}));
+    EXPECT_TRUE(log.lines().empty());
+  }
+}
+
+TEST_F(FilePrefsBackendTest, UnusableDirectoryIsLoggedNotThrown) {
+  // A regular file where a parent directory should be; unlike permissions, this stops root too.
+  const fs::path blocker = temp_.path() / "blocker";
+  write_bytes(blocker, "");
+  FilePrefsBackend backend(blocker / "skipwagon");
+  LogCapture log;
+  EXPECT_TRUE(backend.load().empty());
+  log.clear();
+  EXPECT_FALSE(backend.save({{"volume", 1}}));
+  EXPECT_FALSE(backend.save({{"volume", 2}}));
+  EXPECT_EQ(log.lines().size(), 1u) << "a lasting failure is logged once, not at every commit";
+  EXPECT_TRUE(log.contains((blocker / "skipwagon" / "prefs.json").string()));
+}
+
+// Sets or clears the environment variables default_dir() reads and restores them afterwards.
+class DefaultDirTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    put("XDG_DATA_HOME", saved_xdg_);
+    put("HOME", saved_home_);
+  }
+
+  static std::optional<std::string> get(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  }
+  static void put(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+
+  std::optional<std::string> saved_xdg_ = get("XDG_DATA_HOME");
+  std::optional<std::string> saved_home_ = get("HOME");
+};
+
+TEST_F(DefaultDirTest, PrefersAnAbsoluteXdgDataHomeOverHome) {
+  struct Case {
+    std::optional<std::string> xdg;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"/data/xdg", "/data/xdg/skipwagon"},
+      {std::nullopt, "/home/ana/.local/share/skipwagon"},
+      {"", "/home/ana/.local/share/skipwagon"},
+      {"relative/xdg", "/home/ana/.local/share/skipwagon"},
+  };
+  put("HOME", "/home/ana");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg.value_or("(unset)"));
+    put("XDG_DATA_HOME", c.xdg);
+    EXPECT_EQ(FilePrefsBackend::default_dir(), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace engine

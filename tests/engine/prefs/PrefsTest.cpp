@@ -1,0 +1,127 @@
+#include "engine/prefs/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/MemoryPrefsBackend.h"
+
+namespace engine {
+namespace {
+
+using Storage = MemoryPrefsBackend::Storage;
+
+// A store over shared memory storage, so a test can inspect what was saved and open a second
+// store on it as a restart would.
+class PrefsTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Prefs> open() {
+    return std::make_unique<Prefs>(std::make_unique<MemoryPrefsBackend>(storage_));
+  }
+
+  std::shared_ptr<Storage> storage_ = std::make_shared<Storage>();
+};
+
+TEST_F(PrefsTest, AbsentKeysReadTheirDefaultsAndNeedNoSave) {
+  auto prefs = open();
+  EXPECT_EQ(prefs->get_int("volume"), 0);
+  EXPECT_EQ(prefs->get_int("volume", 7), 7);
+  EXPECT_EQ(prefs->get_string("name"), "");
+  EXPECT_EQ(prefs->get_string("name", "Ana"), "Ana");
+  EXPECT_FALSE(prefs->has_key("volume"));
+  EXPECT_FALSE(prefs->dirty());
+  EXPECT_TRUE(prefs->commit());
+  EXPECT_EQ(storage_->saves, 0);
+}
+
+TEST_F(PrefsTest, WritesAreReadAtOnceAndOneCommitSavesThemAll) {
+  auto prefs = open();
+  prefs->set_int("volume", -3);
+  prefs->set_string("name", "Ana");
+  EXPECT_EQ(prefs->get_int("volume", 9), -3);
+  EXPECT_EQ(prefs->get_string("name"), "Ana");
+  EXPECT_TRUE(prefs->has_key("volume"));
+  EXPECT_TRUE(prefs->dirty());
+
+  EXPECT_TRUE(prefs->commit());
+  EXPECT_FALSE(prefs->dirty());
+  EXPECT_EQ(storage_->saves, 1);
+  EXPECT_EQ(storage_->data, (PrefsData{{"volume", -3}, {"name", "Ana"}}));
+
+  EXPECT_TRUE(prefs->commit());
+  EXPECT_EQ(storage_->saves, 1) << "a clean store must not save again";
+}
+
+TEST_F(PrefsTest, RewritingTheSameValueDoesNotCostASave) {
+  auto prefs = open();
+  prefs->set_int("volume", 5);
+  prefs->set_string("name", "Ana");
+  ASSERT_TRUE(prefs->commit());
+  prefs->set_int("volume", 5);
+  prefs->set_string("name", "Ana");
+  EXPECT_FALSE(prefs->dirty());
+}
+
+TEST_F(PrefsTest, WritingTheOtherKindReplacesTheKeyAndSurvivesReload) {
+  {
+    auto prefs = open();
+    prefs->set_int("to_text", 5);
+    prefs->set_string("to_text", "five");
+    prefs->set_string("to_int", "six");
+    prefs->set_int("to_int", 6);
+    EXPECT_EQ(prefs->get_int("to_text", -1), -1);
+    EXPECT_EQ(prefs->get_string("to_text"), "five");
+    EXPECT_EQ(prefs->get_string("to_int", "none"), "none");
+    EXPECT_EQ(prefs->get_int("to_int"), 6);
+  }
+  auto reopened = open();
+  EXPECT_EQ(reopened->get_string("to_text"), "five");
+  EXPECT_EQ(reopened->get_int("to_text", -1), -1);
+  EXPECT_EQ(reopened->get_int("to_int"), 6);
+  // Same number as a text: still a change of kind, so it must be saved.
+  reopened->set_string("to_int", "6");
+  EXPECT_TRUE(reopened->dirty());
+}
+
+TEST_F(PrefsTest, FailedSaveKeepsTheStoreDirtyUntilALaterCommitSucceeds) {
+  auto prefs = open();
+  storage_->fail_saves = true;
+  prefs->set_int("volume", 4);
+  {
+    LogCapture log;
+    EXPECT_FALSE(prefs->commit());
+    EXPECT_EQ(log.lines().size(), 1u);
+  }
+  EXPECT_TRUE(prefs->dirty());
+  prefs->set_string("name", "Ana");  // a write made while saves fail is part of the retry
+
+  storage_->fail_saves = false;
+  EXPECT_TRUE(prefs->commit());
+  EXPECT_FALSE(prefs->dirty());
+  EXPECT_EQ(storage_->failed_saves, 1);
+  EXPECT_EQ(storage_->data, (PrefsData{{"volume", 4}, {"name", "Ana"}}));
+}
+
+TEST_F(PrefsTest, DestroyingTheStoreCommitsPendingWrites) {
+  open()->set_int("volume", 8);
+  EXPECT_EQ(storage_->data, (PrefsData{{"volume", 8}}));
+}
+
+TEST_F(PrefsTest, CurrentIsTheNewestLiveStore) {
+  ASSERT_EQ(Prefs::current(), nullptr);
+  auto first = open();
+  EXPECT_EQ(Prefs::current(), first.get());
+  auto second = open();
+  EXPECT_EQ(Prefs::current(), second.get());
+  second.reset();
+  EXPECT_EQ(Prefs::current(), first.get());
+  auto third = open();
+  first.reset();  // an older store going away must not unseat the newest
+  EXPECT_EQ(Prefs::current(), third.get());
+  third.reset();
+  EXPECT_EQ(Prefs::current(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
