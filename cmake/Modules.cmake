@@ -7,10 +7,15 @@ function(sw_warnings target)
   endif()
 endfunction()
 
-# sw_module(<target> <folder> [DEPS <libs...>])
+# sw_module(<target> <folder> [FLAT] [DEPS <libs...>]): FLAT takes only the folder's own files,
+# leaving its subfolders to modules of their own (engine/platform and its back ends).
 function(sw_module target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  cmake_parse_arguments(ARG "FLAT" "" "DEPS" ${ARGN})
+  if(ARG_FLAT)
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endif()
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -36,4 +41,14 @@ function(sw_test name folder)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "SKIPWAGON_TEST_BIN=${CMAKE_BINARY_DIR}/tests")
+endfunction()
+
+# System include folders for a module, whether it has sources yet or not.
+function(sw_system_includes target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} SYSTEM INTERFACE ${ARGN})
+  else()
+    target_include_directories(${target} SYSTEM PUBLIC ${ARGN})
+  endif()
 endfunction()
