@@ -231,16 +231,15 @@ void Engine::perform_scene_load(int build_index) {
   }
   const SceneEntry& entry = build_list_.at(build_index);
   active_ = std::make_unique<Scene>(*this, entry.name, build_index);
-  const auto kept_before = persistent_->roots();
   ++defer_depth_;
   Scene* scene = active_.get();
   if (!run_guarded(nullptr, "building scene " + entry.name, [&] { entry.builder(*scene); }))
     Log::error("scene '" + entry.name + "' was only partly built");
   --defer_depth_;
   for (auto* r : scene->roots()) refresh(*r);
-  // Objects the builder marked to be kept moved to the persistent scene before their hooks ran.
-  for (auto* r : persistent_->roots())
-    if (std::find(kept_before.begin(), kept_before.end(), r) == kept_before.end()) refresh(*r);
+  // The builder may have kept objects (moved to the persistent scene) or attached components to
+  // kept ones while hooks were held back; refreshing runs exactly the hooks still owed.
+  for (auto* r : persistent_->roots()) refresh(*r);
 }
 
 void Engine::keep_across_loads(GameObject& object) {

@@ -100,7 +100,11 @@ TEST_F(LifecycleTest, SceneLoadDestroysTheOldSceneButKeepsKeptObjects) {
     kept.add_component<Recorder>(j, "k");
     s.engine().keep_across_loads(kept);
   });
-  engine.add_scene("B", [&](Scene& s) { s.create("b").add_component<Recorder>(j, "b"); });
+  engine.add_scene("B", [&](Scene& s) {
+    s.create("b").add_component<Recorder>(j, "b");
+    // Attached to a kept object while the new scene is built: its hooks come with the scene's.
+    s.engine().find("kept")->add_component<Recorder>(j, "kb");
+  });
   engine.load_scene("A");
   engine.step(kDt);
   take();
@@ -111,10 +115,10 @@ TEST_F(LifecycleTest, SceneLoadDestroysTheOldSceneButKeepsKeptObjects) {
   };
   engine.active_scene()->find("a")->add_component<Loader>();
   engine.step(kDt);
-  EXPECT_EQ(take(), (Journal{"a.disable", "a.destroy", "b.awake", "b.enable"}));
+  EXPECT_EQ(take(), (Journal{"a.disable", "a.destroy", "b.awake", "b.enable", "kb.awake", "kb.enable"}));
   EXPECT_EQ(engine.active_scene()->name(), "B");
   engine.step(kDt);
-  EXPECT_EQ(take(), (Journal{"b.start"}));
+  EXPECT_EQ(take(), (Journal{"b.start", "kb.start"}));
   ASSERT_NE(engine.find("kept"), nullptr);
   EXPECT_EQ(&engine.find("kept")->scene(), &engine.persistent_scene());
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+
+namespace game {
+
+// Every key the game keeps in the persistent preference store, spelled once. Integers are 32-bit
+// signed and read as 0 when absent; texts read as "". Readers that need a rule on top of the raw
+// value (ownership markers, switches, clamped indices) go through SavedProgress or Coins.
+struct PrefKeys {
+  // Coin balance.
+  static constexpr std::string_view RewardedCoins = "RewardedCoins";
+  // Zero-based index of the highest unlocked mission, 0..9.
+  static constexpr std::string_view UnlockedMissions = "UnlockedMissions";
+  // Garage index of the chosen truck, 0..2.
+  static constexpr std::string_view TruckSelected = "TruckSelected";
+  // Ownership markers: truck 1 is owned when "Truck1" == 1, truck 2 when "Truck2" == 2.
+  static constexpr std::string_view Truck1 = "Truck1";
+  static constexpr std::string_view Truck2 = "Truck2";
+  // Switches: 0 = on, anything else = off.
+  static constexpr std::string_view SoundValue = "SoundValue";
+  static constexpr std::string_view MusicValue = "MusicValue";
+  // Text; "yes" once the player has rated the game.
+  static constexpr std::string_view IsRateBtnClick = "IsRateBtnClick";
+  // Last entry chosen in the simple mission list; written, never read.
+  static constexpr std::string_view LevelLoad = "LevelLoad";
+  // 1 once the advertising consent question has been answered.
+  static constexpr std::string_view TermsShown = "TermsShown";
+  // The consent answer; any value other than 0 counts as agreed.
+  static constexpr std::string_view userConsent = "userConsent";
+};
+
+}  // namespace game
