@@ -10,4 +10,8 @@ if [ "${CI:-}" = "true" ]; then
 fi
 cmake --preset "$preset" "${extra[@]}" >/dev/null
 cmake --build --preset "$preset"
-ctest --preset "$preset"
+# The window and renderer tests need a display: give them a virtual one when there is none.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  exec xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset "$preset"
+fi
+exec ctest --preset "$preset"
