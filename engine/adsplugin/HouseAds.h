@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/adsplugin/AdsPlugin.h"
+#include "engine/adsplugin/HouseAdsCanvas.h"
+
+namespace engine {
+
+// Our own advertising plug-in: adverts for the game itself, drawn with the engine's widgets,
+// with no ads service behind them. Loading is simulated with a fixed delay, so a run is
+// deterministic at a fixed frame step. Every delay counts real (unscaled) seconds, so adverts
+// go on loading, counting down and closing while the game is frozen at time scale 0.
+//
+// - An interstitial covers the screen; its close button shows a countdown and can be pressed
+//   once `interstitial_close_after` seconds have passed.
+// - A rewarded "video" covers the screen with a countdown of `rewarded_seconds`; closed after
+//   the countdown it raises AdsPlugin::rewarded_video_completed(), closed earlier it pays
+//   nothing.
+// - After every close the next advert of the same unit starts loading.
+// - A banner asked to show while its advert is loading appears when the load completes.
+// House adverts never use personal data, whatever the consent says.
+class HouseAds : public AdsPlugin {
+ public:
+  // Real seconds.
+  struct Timing {
+    double load_seconds = 1.5;
+    double interstitial_close_after = 3.0;
+    double rewarded_seconds = 5.0;
+  };
+
+  HouseAds() = default;
+  explicit HouseAds(Timing timing) : timing_(timing) {}
+
+  const Timing& timing() const { return timing_; }
+  // The widgets, for tools and tests that press the close button as a pointer would.
+  HouseAdsCanvas& view() const { return *view_; }
+
+  bool is_showing_fullscreen() const override { return showing_.has_value(); }
+  // Real seconds the full-screen advert has been up; 0 with none.
+  double showing_seconds() const { return showing_ ? showing_->elapsed : 0.0; }
+
+  // The close button's operation. Ignored while the interstitial's close countdown runs.
+  void CloseAdvert();
+
+  void awake() override;
+  void update() override;
+
+ protected:
+  bool supports_personalised_ads() const override { return false; }
+
+  void do_load_interstitial(std::string_view unit) override;
+  void do_show_interstitial(std::string_view unit, bool show_after_loading) override;
+  bool do_is_interstitial_loaded(std::string_view unit) const override;
+  void do_load_banner(std::string_view unit, AdSize size, AdPosition position) override;
+  void do_show_banner(std::string_view unit, bool visible) override;
+  bool do_is_banner_loaded(std::string_view unit) const override;
+  bool do_is_banner_visible(std::string_view unit) const override;
+  void do_request_rectangle(std::string_view unit, AdPosition position) override;
+  void do_show_rectangle(bool visible) override;
+  bool do_is_rectangle_loaded() const override;
+  bool do_is_rectangle_visible() const override;
+  void do_load_rewarded(std::string_view unit) override;
+  void do_show_rewarded(std::string_view unit) override;
+  bool do_is_rewarded_loaded(std::string_view unit) const override;
+
+ private:
+  enum class Kind { Interstitial, Rewarded, Banner };
+  // One advert slot: nothing, loading (real seconds left), loaded, or on screen.
+  struct Slot {
+    enum class State { Empty, Loading, Loaded, Showing };
+    State state = State::Empty;
+    double load_left = 0.0;
+    std::uint64_t load_frame = 0;  // the frame the load began in; counting starts after it
+    bool wanted_visible = false;   // banners: show as soon as loaded
+    bool show_after_loading = false;
+  };
+  struct Showing {
+    Kind kind;
+    std::string unit;
+    double elapsed = 0.0;
+    std::uint64_t since_frame = 0;
+    bool earned = false;
+  };
+  using Slots = std::map<std::string, Slot, std::less<>>;
+
+  void begin_load(Slot& slot);
+  void advance_loads(Slots& slots, Kind kind, double dt);
+  void on_loaded(Kind kind, const std::string& unit, Slot& slot);
+  void show_fullscreen(Kind kind, std::string_view unit, Slot& slot);
+  void refresh_panel();
+  void refresh_banner(std::string_view unit, const Slot& slot);
+  // Logs once per kind and unit until that advert next loads.
+  void refuse(Kind kind, std::string_view unit, std::string_view why);
+  static std::string key(Kind kind, std::string_view unit);
+
+  Timing timing_;
+  std::unique_ptr<HouseAdsCanvas> view_;
+  Slots interstitials_;
+  Slots rewarded_;
+  Slots banners_;
+  std::string rectangle_unit_;
+  std::optional<Showing> showing_;
+  std::set<std::string, std::less<>> refused_;
+};
+
+}  // namespace engine
