@@ -31,7 +31,8 @@ TEST(TownLayoutTest, BuildingsStayOffRoadsAndSidewalksAndOutOfReservedBlocks) {
     for (float dx : {-0.5f, 0.5f})
       for (float dz : {-0.5f, 0.5f}) {
         const engine::Vec3 corner{b.centre.x + dx * b.size.x, 0, b.centre.z + dz * b.size.y};
-        EXPECT_FALSE(t.roads().on_road(corner, t.sidewalk_width() - 0.01f)) << corner.x << "," << corner.z;
+        EXPECT_FALSE(t.roads().on_road(corner, t.sidewalk_width() - 0.01f))
+            << corner.x << "," << corner.z;
       }
     const auto reserved = t.block_centre(2, 1), park = t.block_centre(1, 0);
     EXPECT_FALSE(overlaps(b, reserved.x - 35, reserved.z - 35, reserved.x + 35, reserved.z + 35));

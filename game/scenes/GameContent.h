@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentNode.h"
+#include "engine/core/Math.h"
+#include "engine/vehicle/VehicleSettings.h"
+#include "game/scenes/TownLayout.h"
+
+namespace game {
+
+// Everything the scene builders read from content/: the town, the ten missions and the three
+// trucks, checked as they are read so a broken file is reported with its file and path and the
+// game never starts half set up.
+class GameContent {
+ public:
+  struct Pose {
+    engine::Vec3 position;
+    float yaw_degrees;  // about +Y; 0 faces −Z
+  };
+  struct Stop {
+    enum class Kind { Collect, Dispose };
+    Kind kind;
+    TownLayout::KerbSpot spot;
+    int bags;  // garbage items in the bin (collection points)
+    std::string objective;
+  };
+  struct Mission {
+    Pose start;
+    std::vector<std::string> briefing;  // mission 1 has two pages, the others one
+    std::vector<Stop> stops;            // visiting order; the last is the disposal site
+  };
+  struct Truck {
+    std::string name;
+    std::string model;
+    engine::Color colour;
+    engine::Color arrow_colour;
+    engine::VehicleSettings tuning;
+  };
+
+  // Reads town.json, missions.json and trucks.json from `dir`; throws engine::ContentError.
+  static GameContent load(const std::string& dir);
+  static GameContent from_nodes(const engine::ContentNode& town,
+                                const engine::ContentNode& missions,
+                                const engine::ContentNode& trucks);
+  // The content folder shipped with the game (SKIPWAGON_CONTENT_DIR, or $SKIPWAGON_CONTENT).
+  static std::string default_dir();
+
+  const TownLayout& town() const { return town_; }
+  const std::vector<Mission>& missions() const { return missions_; }
+  const std::vector<Truck>& trucks() const { return trucks_; }
+  const TownLayout::KerbSpot& disposal_site() const { return disposal_; }
+
+ private:
+  TownLayout town_;
+  TownLayout::KerbSpot disposal_{};
+  std::vector<Mission> missions_;
+  std::vector<Truck> trucks_;
+};
+
+}  // namespace game
