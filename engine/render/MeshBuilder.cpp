@@ -1,0 +1,193 @@
+#include "engine/render/MeshBuilder.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+MeshBuilder::MeshBuilder() : stack_{Mat4(1.0f)} {}
+
+void MeshBuilder::push(const Mat4& m) {
+  stack_.push_back(stack_.back() * m);
+}
+
+void MeshBuilder::pop() {
+  if (stack_.size() > 1) stack_.pop_back();
+}
+
+void MeshBuilder::triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color) {
+  const bool mirrored = glm::determinant(glm::mat3(stack_.back())) < 0.0f;
+  if (mirrored)
+    mesh_.add_triangle(at(a), at(c), at(b), color);
+  else
+    mesh_.add_triangle(at(a), at(b), at(c), color);
+}
+
+void MeshBuilder::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
+                       const Color& color) {
+  const bool mirrored = glm::determinant(glm::mat3(stack_.back())) < 0.0f;
+  if (mirrored)
+    mesh_.add_quad(at(a), at(d), at(c), at(b), color);
+  else
+    mesh_.add_quad(at(a), at(b), at(c), at(d), color);
+}
+
+void MeshBuilder::box(const Vec3& center, const Vec3& size, const Color& color, bool bottom) {
+  const Vec3 h = size * 0.5f;
+  const Vec3 l = center - h, u = center + h;
+  quad({l.x, l.y, u.z}, {u.x, l.y, u.z}, {u.x, u.y, u.z}, {l.x, u.y, u.z}, color);  // +z
+  quad({u.x, l.y, l.z}, {l.x, l.y, l.z}, {l.x, u.y, l.z}, {u.x, u.y, l.z}, color);  // -z
+  quad({u.x, l.y, u.z}, {u.x, l.y, l.z}, {u.x, u.y, l.z}, {u.x, u.y, u.z}, color);  // +x
+  quad({l.x, l.y, l.z}, {l.x, l.y, u.z}, {l.x, u.y, u.z}, {l.x, u.y, l.z}, color);  // -x
+  quad({l.x, u.y, u.z}, {u.x, u.y, u.z}, {u.x, u.y, l.z}, {l.x, u.y, l.z}, color);  // +y
+  if (bottom)
+    quad({l.x, l.y, l.z}, {u.x, l.y, l.z}, {u.x, l.y, u.z}, {l.x, l.y, u.z}, color);  // -y
+}
+
+void MeshBuilder::quad_xz(const Vec3& c, const Vec2& size, const Color& color) {
+  const float hx = size.x * 0.5f, hz = size.y * 0.5f;
+  quad({c.x - hx, c.y, c.z + hz}, {c.x + hx, c.y, c.z + hz}, {c.x + hx, c.y, c.z - hz},
+       {c.x - hx, c.y, c.z - hz}, color);
+}
+
+void MeshBuilder::prism(const Vec3& b, const Vec3& size, const Color& color) {
+  const float hx = size.x * 0.5f, hz = size.z * 0.5f, top = b.y + size.y;
+  const Vec3 l0{b.x - hx, b.y, b.z + hz}, l1{b.x - hx, b.y, b.z - hz}, lt{b.x - hx, top, b.z};
+  const Vec3 r0{b.x + hx, b.y, b.z + hz}, r1{b.x + hx, b.y, b.z - hz}, rt{b.x + hx, top, b.z};
+  quad(l0, r0, rt, lt, color);
+  quad(r1, l1, lt, rt, color);
+  triangle(l1, l0, lt, color);
+  triangle(r0, r1, rt, color);
+  quad(l1, r1, r0, l0, color);
+}
+
+void MeshBuilder::ramp(const Vec3& b, const Vec3& size, const Color& color) {
+  const float hx = size.x * 0.5f, hz = size.z * 0.5f, top = b.y + size.y;
+  const Vec3 fl{b.x - hx, b.y, b.z - hz}, fr{b.x + hx, b.y, b.z - hz};
+  const Vec3 bl{b.x - hx, b.y, b.z + hz}, br{b.x + hx, b.y, b.z + hz};
+  const Vec3 tl{b.x - hx, top, b.z + hz}, tr{b.x + hx, top, b.z + hz};
+  quad(fl, fr, tr, tl, color);  // the slope, facing up and forward
+  quad(bl, br, tr, tl, color);  // the high back wall
+  triangle(fl, bl, tl, color);
+  triangle(fr, tr, br, color);
+  quad(fl, fr, br, bl, color);
+}
+
+void MeshBuilder::gable_roof(const Vec3& b, const Vec3& size, float overhang, const Color& color,
+                             const Color& gable_color) {
+  const float hx = size.x * 0.5f, hz = size.z * 0.5f, top = b.y + size.y;
+  // Gable walls fill the triangle above the wall line; the slopes reach past them.
+  triangle({b.x - hx, b.y, b.z - hz}, {b.x - hx, b.y, b.z + hz}, {b.x - hx, top, b.z},
+           gable_color);
+  triangle({b.x + hx, b.y, b.z + hz}, {b.x + hx, b.y, b.z - hz}, {b.x + hx, top, b.z},
+           gable_color);
+  const float t = 0.15f;  // roof slab thickness, metres
+  const float ez = hz + overhang;
+  const float eave = b.y - overhang * size.y / (hz + 1e-6f);
+  const float ex = hx + overhang * 0.5f;
+  const Color under = color * 0.55f;
+  for (int side = -1; side <= 1; side += 2) {
+    const float z = side * ez;
+    // Outer eave corner and ridge point of this slope at the left (-x) and right (+x) ends.
+    const Vec3 l0{b.x - ex, eave, b.z + z}, l1{b.x - ex, top + t, b.z};
+    const Vec3 r0{b.x + ex, eave, b.z + z}, r1{b.x + ex, top + t, b.z};
+    const Vec3 dn{0.0f, -t, 0.0f};
+    if (side > 0) {
+      quad(l0, r0, r1, l1, color);
+      quad(l0 + dn, l1 + dn, r1 + dn, r0 + dn, under);
+      quad(l0 + dn, l0, l1, l1 + dn, under);
+      quad(r0 + dn, r1 + dn, r1, r0, under);
+    } else {
+      quad(r0, l0, l1, r1, color);
+      quad(r0 + dn, r1 + dn, l1 + dn, l0 + dn, under);
+      quad(l0 + dn, l1 + dn, l1, l0, under);
+      quad(r0 + dn, r0, r1, r1 + dn, under);
+    }
+  }
+}
+
+void MeshBuilder::hip_roof(const Vec3& b, const Vec3& size, float overhang, const Color& color) {
+  const bool along_x = size.x >= size.z;
+  const float hx = size.x * 0.5f + overhang, hz = size.z * 0.5f + overhang, top = b.y + size.y;
+  const float ridge = (along_x ? hx - hz : hz - hx);
+  const Vec3 p0{b.x - hx, b.y, b.z + hz}, p1{b.x + hx, b.y, b.z + hz};
+  const Vec3 p2{b.x + hx, b.y, b.z - hz}, p3{b.x - hx, b.y, b.z - hz};
+  const Vec3 ra = along_x ? Vec3{b.x - ridge, top, b.z} : Vec3{b.x, top, b.z + ridge};
+  const Vec3 rb = along_x ? Vec3{b.x + ridge, top, b.z} : Vec3{b.x, top, b.z - ridge};
+  if (along_x) {
+    quad(p0, p1, rb, ra, color);
+    quad(p2, p3, ra, rb, color);
+    triangle(p1, p2, rb, color * 0.92f);
+    triangle(p3, p0, ra, color * 0.92f);
+  } else {
+    quad(p1, p2, rb, ra, color);
+    quad(p3, p0, ra, rb, color);
+    triangle(p0, p1, ra, color * 0.92f);
+    triangle(p2, p3, rb, color * 0.92f);
+  }
+  quad(p3, p2, p1, p0, color * 0.5f);
+}
+
+void MeshBuilder::cylinder(const Vec3& c, float radius, float length, int segments, Axis axis,
+                           const Color& side, const Color& cap) {
+  if (segments < 3) segments = 3;
+  // Built along Y, then turned onto the requested axis.
+  Mat4 m(1.0f);
+  m = glm::translate(m, c);
+  if (axis == Axis::X) m = glm::rotate(m, -std::numbers::pi_v<float> * 0.5f, Vec3(0, 0, 1));
+  if (axis == Axis::Z) m = glm::rotate(m, std::numbers::pi_v<float> * 0.5f, Vec3(1, 0, 0));
+  push(m);
+  const float h = length * 0.5f;
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = 2.0f * std::numbers::pi_v<float> * i / segments;
+    const float a1 = 2.0f * std::numbers::pi_v<float> * (i + 1) / segments;
+    const Vec3 d0{std::cos(a0) * radius, 0, -std::sin(a0) * radius};
+    const Vec3 d1{std::cos(a1) * radius, 0, -std::sin(a1) * radius};
+    quad(d0 + Vec3(0, -h, 0), d1 + Vec3(0, -h, 0), d1 + Vec3(0, h, 0), d0 + Vec3(0, h, 0), side);
+    triangle({0, h, 0}, d0 + Vec3(0, h, 0), d1 + Vec3(0, h, 0), cap);
+    triangle({0, -h, 0}, d1 + Vec3(0, -h, 0), d0 + Vec3(0, -h, 0), cap);
+  }
+  pop();
+}
+
+void MeshBuilder::cone(const Vec3& b, float radius, float height, int segments,
+                       const Color& color) {
+  if (segments < 3) segments = 3;
+  const Vec3 apex = b + Vec3(0, height, 0);
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = 2.0f * std::numbers::pi_v<float> * i / segments;
+    const float a1 = 2.0f * std::numbers::pi_v<float> * (i + 1) / segments;
+    const Vec3 d0 = b + Vec3{std::cos(a0) * radius, 0, -std::sin(a0) * radius};
+    const Vec3 d1 = b + Vec3{std::cos(a1) * radius, 0, -std::sin(a1) * radius};
+    triangle(d0, d1, apex, color);
+    triangle(b, d1, d0, color * 0.7f);
+  }
+}
+
+void MeshBuilder::ball(const Vec3& c, float radius, int segments, int rings, const Color& color,
+                       const Vec3& scale) {
+  if (segments < 3) segments = 3;
+  if (rings < 2) rings = 2;
+  auto point = [&](int ring, int seg) {
+    const float phi = std::numbers::pi_v<float> * ring / rings;
+    const float theta = 2.0f * std::numbers::pi_v<float> * seg / segments;
+    const Vec3 d{std::sin(phi) * std::cos(theta), std::cos(phi), -std::sin(phi) * std::sin(theta)};
+    return c + d * radius * scale;
+  };
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < segments; ++s) {
+      const Vec3 a = point(r, s), b = point(r + 1, s), d = point(r, s + 1), e = point(r + 1, s + 1);
+      if (r == 0)
+        triangle(a, b, e, color);
+      else if (r == rings - 1)
+        triangle(a, b, d, color);
+      else
+        quad(a, b, e, d, color);
+    }
+}
+
+void MeshBuilder::merge(const Mesh& other, const Mat4& m) {
+  mesh_.append(other, stack_.back() * m);
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// Builds flat-shaded low-poly meshes from primitives. Sizes and positions are metres in the
+// space set by the transform stack, so a model can be composed from turned and scaled parts.
+class MeshBuilder {
+ public:
+  enum class Axis { X, Y, Z };
+
+  MeshBuilder();
+
+  // Places what follows by `m` (after the transforms already pushed) until pop().
+  void push(const Mat4& m);
+  void pop();
+
+  // A box centred on `center`; `bottom` false leaves out the face nobody sees on the ground.
+  void box(const Vec3& center, const Vec3& size, const Color& color, bool bottom = true);
+  // A horizontal rectangle facing +Y, centred on `center`, size along x and z.
+  void quad_xz(const Vec3& center, const Vec2& size, const Color& color);
+  // Any flat four-corner face, counter-clockwise seen from the front.
+  void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color);
+  void triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color);
+  // A triangular prism: ridge along x at the top, `size` is length x height x base width.
+  void prism(const Vec3& base_center, const Vec3& size, const Color& color);
+  // A wedge on the ground: height 0 at -z rising to size.y at +z.
+  void ramp(const Vec3& base_center, const Vec3& size, const Color& color);
+  // A gable roof sitting on `base_center`: ridge along x; `overhang` metres past the walls on
+  // every side; the gable ends take `gable_color`.
+  void gable_roof(const Vec3& base_center, const Vec3& size, float overhang, const Color& color,
+                  const Color& gable_color);
+  // A hipped roof: four sloped faces meeting in a ridge along the longer side.
+  void hip_roof(const Vec3& base_center, const Vec3& size, float overhang, const Color& color);
+  // A cylinder along `axis` (wheels lie along X), `segments` sides, capped.
+  void cylinder(const Vec3& center, float radius, float length, int segments, Axis axis,
+                const Color& side, const Color& cap);
+  void cone(const Vec3& base_center, float radius, float height, int segments,
+            const Color& color);
+  // A faceted ball: `segments` around, `rings` from pole to pole, squashed by `scale`.
+  void ball(const Vec3& center, float radius, int segments, int rings, const Color& color,
+            const Vec3& scale = Vec3(1.0f));
+  void merge(const Mesh& other, const Mat4& m = Mat4(1.0f));
+
+  Mesh& mesh() { return mesh_; }
+  Mesh build() { return std::move(mesh_); }
+  std::shared_ptr<Mesh> build_shared() { return std::make_shared<Mesh>(std::move(mesh_)); }
+
+ private:
+  Vec3 at(const Vec3& p) const { return Vec3(stack_.back() * Vec4(p, 1.0f)); }
+
+  Mesh mesh_;
+  std::vector<Mat4> stack_;
+};
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+#include "engine/render/TownModels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Palette.h"
+
+namespace engine {
+
+namespace {
+
+// A small deterministic generator: the same seed always gives the same town.
+struct Lcg {
+  std::uint32_t s;
+  float next() {
+    s = s * 1664525u + 1013904223u;
+    return static_cast<float>((s >> 8) & 0xffffff) / static_cast<float>(0x1000000);
+  }
+};
+
+Mat4 turn_y(float degrees) {
+  return glm::rotate(Mat4(1.0f), glm::radians(degrees), kUp);
+}
+
+Color mix(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
+}
+
+constexpr float kFloorHeight = 3.0f;  // metres per storey
+constexpr float kPlinth = 0.5f;
+
+// Windows along one wall, built as if the wall faced +z at distance `half_depth` from the
+// centre and ran `length` along x.
+void wall_windows(MeshBuilder& mb, float length, float half_depth, int floors, bool door,
+                  Lcg& rng) {
+  const int count = std::max(1, static_cast<int>((length - 1.2f) / 2.7f));
+  const float pitch = length / count;
+  for (int f = 0; f < floors; ++f) {
+    const float y = kPlinth + f * kFloorHeight + 1.55f;
+    for (int i = 0; i < count; ++i) {
+      const float x = -length * 0.5f + pitch * (i + 0.5f);
+      const bool is_door = door && f == 0 && i == count / 2;
+      if (is_door) {
+        mb.box({x, kPlinth + 1.1f, half_depth + 0.02f}, {1.5f, 2.3f, 0.16f}, Palette::kFrame);
+        mb.box({x, kPlinth + 1.05f, half_depth + 0.06f}, {1.2f, 2.1f, 0.16f}, Palette::kDoor);
+        mb.box({x, kPlinth + 2.5f, half_depth + 0.5f}, {2.2f, 0.12f, 1.0f}, Palette::kRoofSlate);
+        continue;
+      }
+      const float glint = rng.next();
+      const Color glass = glint > 0.85f   ? Palette::kWindowLit
+                          : glint > 0.45f ? Palette::kGlass
+                                          : Palette::kWindow;
+      mb.box({x, y, half_depth}, {1.35f, 1.65f, 0.16f}, Palette::kFrame);
+      const float z = half_depth + 0.085f;
+      mb.quad({x - 0.55f, y - 0.68f, z}, {x + 0.55f, y - 0.68f, z}, {x + 0.55f, y + 0.68f, z},
+              {x - 0.55f, y + 0.68f, z}, glass);
+      mb.box({x, y - 0.9f, half_depth + 0.08f}, {1.6f, 0.12f, 0.3f}, Palette::kFrame);
+    }
+  }
+}
+
+}  // namespace
+
+void TownModels::building(MeshBuilder& mb, const Vec3& base, const Vec2& footprint,
+                          const BuildingStyle& style) {
+  Lcg rng{style.seed * 2654435761u + 17u};
+  const float w = footprint.x, d = footprint.y;
+  const float wall_h = kPlinth + style.floors * kFloorHeight + 0.3f;
+  mb.push(glm::translate(Mat4(1.0f), base));
+  mb.box({0, kPlinth * 0.5f, 0}, {w + 0.2f, kPlinth, d + 0.2f}, style.wall * 0.72f, false);
+  mb.box({0, kPlinth + (wall_h - kPlinth) * 0.5f, 0}, {w, wall_h - kPlinth, d}, style.wall,
+         false);
+  // A band between storeys breaks a tall wall into floors the eye can count.
+  for (int f = 1; f < style.floors; ++f)
+    mb.box({0, kPlinth + f * kFloorHeight + 0.05f, 0}, {w + 0.12f, 0.18f, d + 0.12f},
+           mix(style.wall, Palette::kFrame, 0.5f), false);
+  for (int k = 0; k < 4; ++k) {
+    mb.push(turn_y(90.0f * k));
+    const bool along_x = (k % 2) == 0;
+    wall_windows(mb, along_x ? w : d, (along_x ? d : w) * 0.5f, style.floors, k == 2, rng);
+    mb.pop();
+  }
+  const Vec3 top{0, wall_h, 0};
+  switch (style.roof_kind) {
+    case RoofKind::Gable: {
+      const bool ridge_x = w >= d;
+      const float span = ridge_x ? d : w;
+      if (!ridge_x) mb.push(turn_y(90.0f));
+      mb.gable_roof(top, {ridge_x ? w : d, span * 0.38f, span}, 0.45f, style.roof, style.wall);
+      if (!ridge_x) mb.pop();
+      mb.box({w * 0.22f, wall_h + span * 0.25f, 0}, {0.6f, span * 0.35f, 0.6f},
+             Palette::kRoofBrown * 0.9f, false);
+      break;
+    }
+    case RoofKind::Hip:
+      mb.hip_roof(top, {w, std::min(w, d) * 0.32f, d}, 0.4f, style.roof);
+      break;
+    case RoofKind::Flat: {
+      mb.box({0, wall_h + 0.02f, 0}, {w - 0.3f, 0.04f, d - 0.3f}, Palette::kRoofFlat);
+      const Color parapet = mix(style.wall, Palette::kFrame, 0.3f);
+      mb.box({0, wall_h + 0.3f, d * 0.5f}, {w + 0.1f, 0.6f, 0.3f}, parapet, false);
+      mb.box({0, wall_h + 0.3f, -d * 0.5f}, {w + 0.1f, 0.6f, 0.3f}, parapet, false);
+      mb.box({w * 0.5f, wall_h + 0.3f, 0}, {0.3f, 0.6f, d}, parapet, false);
+      mb.box({-w * 0.5f, wall_h + 0.3f, 0}, {0.3f, 0.6f, d}, parapet, false);
+      mb.box({w * 0.15f, wall_h + 0.8f, d * 0.1f}, {2.2f, 1.6f, 2.6f}, Palette::kWallGrey,
+             false);
+      mb.box({-w * 0.25f, wall_h + 0.45f, -d * 0.15f}, {1.4f, 0.9f, 1.0f}, Palette::kMetal,
+             false);
+      break;
+    }
+  }
+  mb.pop();
+}
+
+void TownModels::road(MeshBuilder& mb, const Vec3& c, float length, float width,
+                      bool crosswalks) {
+  const float y = c.y + 0.02f, ym = c.y + 0.035f;
+  mb.quad_xz({c.x, y, c.z}, {width, length}, Palette::kAsphalt);
+  const float edge = width * 0.5f - 0.45f;
+  mb.quad_xz({c.x - edge, ym, c.z}, {0.14f, length}, Palette::kMarkingWhite);
+  mb.quad_xz({c.x + edge, ym, c.z}, {0.14f, length}, Palette::kMarkingWhite);
+  const float keep_clear = crosswalks ? 4.2f : 0.0f;
+  const float dash = 3.0f, gap = 3.0f;
+  const float usable = length - 2.0f * keep_clear;
+  const int dashes = std::max(0, static_cast<int>((usable + gap) / (dash + gap)));
+  const float start = c.z - (dashes * (dash + gap) - gap) * 0.5f;
+  for (int i = 0; i < dashes; ++i)
+    mb.quad_xz({c.x, ym, start + i * (dash + gap) + dash * 0.5f}, {0.16f, dash},
+               Palette::kMarkingWhite);
+  if (!crosswalks) return;
+  for (int end = -1; end <= 1; end += 2) {
+    const float zc = c.z + end * (length * 0.5f - 2.1f);
+    const int stripes = static_cast<int>((width - 1.2f) / 1.0f);
+    const float x0 = c.x - (stripes - 1) * 0.5f;
+    for (int s = 0; s < stripes; ++s)
+      mb.quad_xz({x0 + s * 1.0f, ym, zc}, {0.55f, 3.0f}, Palette::kMarkingWhite);
+    // The stop line sits on the side of the crossing away from the junction.
+    mb.quad_xz({c.x, ym, zc - end * 2.0f}, {width - 0.9f, 0.3f}, Palette::kMarkingWhite);
+  }
+}
+
+void TownModels::junction(MeshBuilder& mb, const Vec3& c, float width) {
+  mb.quad_xz({c.x, c.y + 0.02f, c.z}, {width, width}, Palette::kAsphaltDark);
+  mb.cylinder({c.x + 1.5f, c.y + 0.03f, c.z - 1.0f}, 0.35f, 0.02f, 8, MeshBuilder::Axis::Y,
+              Palette::kDarkMetal, Palette::kDarkMetal);
+}
+
+void TownModels::sidewalk(MeshBuilder& mb, const Vec3& c, const Vec2& size) {
+  mb.box({c.x, c.y + 0.075f, c.z}, {size.x, 0.15f, size.y}, Palette::kSidewalk, false);
+}
+
+void TownModels::block_ground(MeshBuilder& mb, const Vec3& c, const Vec2& size,
+                              float sidewalk_width) {
+  sidewalk(mb, c, size);
+  const float hx = size.x * 0.5f, hz = size.y * 0.5f, k = 0.3f;
+  mb.box({c.x, c.y + 0.08f, c.z + hz - k * 0.5f}, {size.x, 0.16f, k}, Palette::kCurb, false);
+  mb.box({c.x, c.y + 0.08f, c.z - hz + k * 0.5f}, {size.x, 0.16f, k}, Palette::kCurb, false);
+  mb.box({c.x + hx - k * 0.5f, c.y + 0.08f, c.z}, {k, 0.16f, size.y - 2 * k}, Palette::kCurb,
+         false);
+  mb.box({c.x - hx + k * 0.5f, c.y + 0.08f, c.z}, {k, 0.16f, size.y - 2 * k}, Palette::kCurb,
+         false);
+  const Vec2 lot = size - Vec2(2.0f * sidewalk_width);
+  if (lot.x > 0 && lot.y > 0)
+    mb.box({c.x, c.y + 0.09f, c.z}, {lot.x, 0.18f, lot.y}, Palette::kGrass, false);
+}
+
+void TownModels::tree(MeshBuilder& mb, const Vec3& b, int variant, float h) {
+  switch (variant) {
+    case 1:
+      mb.cylinder(b + Vec3(0, h * 0.12f, 0), h * 0.05f, h * 0.24f, 6, MeshBuilder::Axis::Y,
+                  Palette::kTrunk, Palette::kTrunk);
+      mb.cone(b + Vec3(0, h * 0.2f, 0), h * 0.3f, h * 0.5f, 7, Palette::kPine);
+      mb.cone(b + Vec3(0, h * 0.45f, 0), h * 0.22f, h * 0.55f, 7, Palette::kPine * 1.1f);
+      break;
+    case 2:
+      mb.ball(b + Vec3(0, h * 0.4f, 0), h * 0.5f, 7, 4, Palette::kLeaves * 0.9f,
+              {1.0f, 0.75f, 1.0f});
+      break;
+    default:
+      mb.cylinder(b + Vec3(0, h * 0.25f, 0), h * 0.06f, h * 0.5f, 6, MeshBuilder::Axis::Y,
+                  Palette::kTrunk, Palette::kTrunk);
+      mb.ball(b + Vec3(0, h * 0.62f, 0), h * 0.32f, 7, 5, Palette::kLeaves);
+      mb.ball(b + Vec3(h * 0.12f, h * 0.82f, -h * 0.06f), h * 0.2f, 6, 4, Palette::kLeavesLight);
+      break;
+  }
+}
+
+void TownModels::street_lamp(MeshBuilder& mb, const Vec3& b) {
+  mb.cylinder(b + Vec3(0, 2.3f, 0), 0.08f, 4.6f, 6, MeshBuilder::Axis::Y, Palette::kDarkMetal,
+              Palette::kDarkMetal);
+  mb.box(b + Vec3(0, 4.55f, -0.5f), {0.1f, 0.1f, 1.1f}, Palette::kDarkMetal);
+  mb.box(b + Vec3(0, 4.45f, -1.0f), {0.35f, 0.18f, 0.6f}, Palette::kDarkMetal);
+  mb.box(b + Vec3(0, 4.34f, -1.0f), {0.28f, 0.05f, 0.5f}, Palette::kHeadlight);
+}
+
+void TownModels::bin(MeshBuilder& mb, const Vec3& b, const Color& body) {
+  mb.box(b + Vec3(0, 0.52f, 0), {0.6f, 0.9f, 0.72f}, body);
+  mb.box(b + Vec3(0, 1.0f, -0.02f), {0.66f, 0.08f, 0.8f}, body * 0.75f);
+  mb.box(b + Vec3(0, 0.92f, 0.4f), {0.5f, 0.06f, 0.08f}, Palette::kDarkMetal);
+  mb.cylinder(b + Vec3(-0.3f, 0.1f, 0.3f), 0.1f, 0.06f, 8, MeshBuilder::Axis::X, Palette::kTyre,
+              Palette::kTyre);
+  mb.cylinder(b + Vec3(0.3f, 0.1f, 0.3f), 0.1f, 0.06f, 8, MeshBuilder::Axis::X, Palette::kTyre,
+              Palette::kTyre);
+}
+
+void TownModels::garbage_bag(MeshBuilder& mb, const Vec3& b, const Color& color, float s) {
+  mb.ball(b + Vec3(0, 0.3f * s, 0), 0.32f * s, 6, 4, color, {1.0f, 0.95f, 0.9f});
+  mb.cone(b + Vec3(0, 0.56f * s, 0), 0.1f * s, 0.16f * s, 5, color * 0.8f);
+}
+
+void TownModels::disposal_site(MeshBuilder& mb, const Vec3& c) {
+  const float half = 18.0f;
+  mb.box(c + Vec3(0, 0.05f, 0), {half * 2, 0.1f, half * 2}, Palette::kGravel, false);
+  // Fence: posts and panels on every side, with a gate gap at -z for the trucks.
+  for (int side = 0; side < 4; ++side) {
+    mb.push(glm::translate(Mat4(1.0f), c) * turn_y(90.0f * side));
+    for (float x = -half; x < half - 0.1f; x += 3.0f) {
+      const bool gate = side == 2 && std::abs(x + 1.5f) < 6.0f;
+      mb.box({x, 1.1f, half}, {0.15f, 2.2f, 0.15f}, Palette::kDarkMetal);
+      if (!gate) mb.box({x + 1.5f, 1.2f, half}, {2.9f, 1.8f, 0.06f}, Palette::kFence);
+    }
+    mb.pop();
+  }
+  mb.box(c + Vec3(-6.5f, 2.5f, -half), {0.25f, 5.0f, 0.25f}, Palette::kWarningStripe);
+  mb.box(c + Vec3(6.5f, 2.5f, -half), {0.25f, 5.0f, 0.25f}, Palette::kWarningStripe);
+  mb.box(c + Vec3(0, 4.6f, -half), {13.0f, 0.8f, 0.2f}, Palette::kTruckGreen);
+  // Waste heaps.
+  Lcg rng{97u};
+  for (int i = 0; i < 7; ++i) {
+    const Vec3 p = c + Vec3(-12.0f + rng.next() * 9.0f, 0.1f, -2.0f + rng.next() * 16.0f);
+    const float r = 2.0f + rng.next() * 2.2f;
+    mb.cone(p, r, r * 0.8f, 7, i % 2 ? Palette::kWasteBrown : Palette::kWasteMix);
+    Lcg bag_rng{static_cast<std::uint32_t>(i + 5)};
+    for (int k = 0; k < 3; ++k) {
+      const float a = bag_rng.next() * 6.28f;
+      garbage_bag(mb, p + Vec3(std::cos(a) * r * 0.8f, 0, std::sin(a) * r * 0.8f),
+                  k % 2 ? Palette::kBagBlack : Palette::kBagBlue, 1.0f);
+    }
+  }
+  // Tipping ramp with its skip.
+  mb.push(glm::translate(Mat4(1.0f), c + Vec3(8.0f, 0.1f, 4.0f)));
+  mb.ramp({0, 0, -4.0f}, {5.0f, 1.6f, 6.0f}, Palette::kCurb);
+  mb.box({0, 0.8f, 2.0f}, {5.0f, 1.6f, 6.0f}, Palette::kCurb, false);
+  mb.box({0, 0.8f, 7.0f}, {5.6f, 1.6f, 4.0f}, Palette::kTruckOrange * 0.9f);
+  mb.box({0, 1.62f, 7.0f}, {5.0f, 0.04f, 3.4f}, Palette::kWasteMix);
+  for (float x = -2.5f; x <= 2.6f; x += 1.25f)
+    mb.box({x, 1.9f, 4.9f}, {0.08f, 0.6f, 0.08f}, Palette::kWarningStripe);
+  mb.box({0, 2.2f, 4.9f}, {5.1f, 0.08f, 0.08f}, Palette::kWarningStripe);
+  mb.pop();
+  // Weighbridge office.
+  building(mb, c + Vec3(10.0f, 0.1f, -11.0f), {7.0f, 5.0f},
+           {Palette::kWallGrey, Palette::kRoofSlate, RoofKind::Flat, 1, 7u});
+  mb.box(c + Vec3(2.0f, 0.14f, -12.0f), {4.0f, 0.08f, 9.0f}, Palette::kDarkMetal);
+}
+
+void TownModels::ground(MeshBuilder& mb, const Vec3& c, float size, const Color& color) {
+  mb.quad_xz(c, {size, size}, color);
+}
+
+}  // namespace engine
