@@ -1,0 +1,34 @@
+#include "engine/controls/JoystickWidget.h"
+
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void JoystickWidget::follow(const Vec2& p) {
+  const Rect r = RectTransform::rect_of(game_object());
+  stick_->set_from_pointer(p, {r.x + r.w / 2, r.y + r.h / 2}, r.w / 2);
+}
+
+void JoystickWidget::pointer_down(int pointer, const Vec2& p) {
+  if (pointer_ != -1000) return;
+  pointer_ = pointer;
+  follow(p);
+}
+
+void JoystickWidget::pointer_drag(int pointer, const Vec2& p) {
+  if (pointer == pointer_) follow(p);
+}
+
+void JoystickWidget::pointer_up(int pointer, const Vec2&, bool) {
+  if (pointer != pointer_) return;
+  pointer_ = -1000;
+  stick_->release();
+}
+
+void JoystickWidget::on_disable() {
+  if (pointer_ != -1000) stick_->release();
+  pointer_ = -1000;
+  Selectable::on_disable();
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#include "engine/controls/SteeringWheelWidget.h"
+
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+Vec2 SteeringWheelWidget::centre() const {
+  const Rect r = RectTransform::rect_of(game_object());
+  return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+void SteeringWheelWidget::pointer_down(int pointer, const Vec2& p) {
+  if (wheel_->held()) return;
+  pointer_ = pointer;
+  wheel_->press(SteeringWheelControl::pointer_angle(p, centre()));
+}
+
+void SteeringWheelWidget::pointer_drag(int pointer, const Vec2& p) {
+  if (pointer == pointer_) wheel_->drag(SteeringWheelControl::pointer_angle(p, centre()));
+}
+
+void SteeringWheelWidget::pointer_up(int pointer, const Vec2&, bool) {
+  if (pointer != pointer_) return;
+  pointer_ = -1000;
+  wheel_->release();
+}
+
+void SteeringWheelWidget::on_disable() {
+  if (pointer_ != -1000) wheel_->release();
+  pointer_ = -1000;
+  Selectable::on_disable();
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/controls/JoystickWidget.h"
+#include "engine/controls/OnScreenControls.h"
+#include "engine/controls/PedalWidget.h"
+#include "engine/controls/SteeringWheelWidget.h"
+#include "engine/core/Engine.h"
+#include "engine/input/DriverControls.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/vehicle/ControlSettings.h"
+
+using namespace engine;
+
+namespace {
+
+struct OnScreenControlsTest : ::testing::Test {
+  Engine e;
+  UiSystem ui{Vec2(1920, 1080)};
+  DriverControls& dc = DriverControls::instance();
+  OnScreenControls* controls = nullptr;
+
+  GameObject& widget(Scene& s, GameObject& parent, const char* name, Vec2 centre, Vec2 size) {
+    GameObject& o = s.create(name, &parent);
+    o.add_component<RectTransform>().place({0, 0}, {0.5f, 0.5f}, centre, size);
+    return o;
+  }
+  void SetUp() override {
+    dc.reset();
+    ControlSettings::instance().reset();
+    e.add_scene("Hud", [this](Scene& s) {
+      GameObject& canvas = s.create("Canvas");
+      canvas.add_component<Canvas>();
+      GameObject& buttons = widget(s, canvas, "Buttons", {960, 540}, {1920, 1080});
+      widget(s, buttons, "Left", {150, 900}, {200, 200}).add_component<PedalWidget>(dc.left());
+      GameObject& pedals = widget(s, canvas, "Pedals", {960, 540}, {1920, 1080});
+      widget(s, pedals, "Gas", {1750, 900}, {200, 200}).add_component<PedalWidget>(dc.accelerate());
+      GameObject& wheel = widget(s, canvas, "Wheel", {300, 800}, {400, 400});
+      wheel.add_component<SteeringWheelWidget>(dc.wheel());
+      GameObject& stick = widget(s, canvas, "Stick", {300, 800}, {400, 400});
+      stick.add_component<JoystickWidget>(dc.joystick());
+      controls = &canvas.add_component<OnScreenControls>();
+      controls->buttons = buttons;
+      controls->pedals = pedals;
+      controls->wheel = wheel;
+      controls->joystick = stick;
+    });
+    e.load_scene("Hud");
+    e.step(0.01);
+  }
+  DriverInput read() const {
+    return dc.read(InputState(), ControlSettings::instance().scheme(), 2.0f);
+  }
+};
+
+TEST_F(OnScreenControlsTest, TwoThumbsSteerAndAccelerateWithTheButtons) {
+  ui.pointer_down(1, {150, 900});
+  ui.pointer_down(2, {1750, 900});
+  EXPECT_LT(read().steer, 0.0f);
+  EXPECT_GT(read().throttle, 0.0f);
+  ui.pointer_up(1, {150, 900});
+  EXPECT_EQ(read().steer, 0.0f);
+  EXPECT_GT(read().throttle, 0.0f) << "the other thumb still holds the accelerator";
+  ui.pointer_up(2, {1750, 900});
+  EXPECT_EQ(read().throttle, 0.0f);
+}
+
+TEST_F(OnScreenControlsTest, OnlyTheChosenSchemesControlsShowAndWork) {
+  ControlSettings::instance().set_scheme(SteeringScheme::SteeringWheel);
+  e.step(0.01);
+  EXPECT_FALSE(e.find("Buttons"));
+  ASSERT_TRUE(e.find("Wheel"));
+  // Grab the top of the wheel and sweep a quarter turn clockwise: steers right.
+  ui.pointer_down(3, {300, 650});
+  ui.pointer_move(3, {450, 800});
+  EXPECT_GT(read().steer, 0.0f);
+  ui.pointer_up(3, {450, 800});
+  for (int i = 0; i < 100; ++i) dc.update(0.01);
+  EXPECT_EQ(read().steer, 0.0f) << "springs back once let go";
+
+  ControlSettings::instance().set_scheme(SteeringScheme::Joystick);
+  e.step(0.01);
+  EXPECT_FALSE(e.find("Pedals"));
+  ui.pointer_down(4, {300, 800});
+  ui.pointer_move(4, {300, 600});  // pushed forward, to the pad's edge
+  EXPECT_GT(read().throttle, 0.5f);
+  ControlSettings::instance().set_scheme(SteeringScheme::TouchButtons);
+  e.step(0.01);
+  EXPECT_EQ(read().throttle, 0.0f) << "a control hidden under a thumb lets go";
+}
+
+}  // namespace
