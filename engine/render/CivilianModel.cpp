@@ -32,8 +32,8 @@ GameObject& limb(Scene& scene, const char* name, GameObject* parent, const Vec3&
 CivilianRig CivilianModel::build(Scene& scene, int variant, GameObject* parent,
                                  std::string_view name) {
   static constexpr Color skins[] = {Palette::kSkinLight, Palette::kSkinMid, Palette::kSkinDark};
-  static constexpr Color shirts[] = {Palette::kShirtRed, Palette::kShirtTeal,
-                                     Palette::kShirtYellow, Palette::kShirtPurple};
+  static constexpr Color shirts[] = {Palette::kShirtRed, Palette::kShirtTeal, Palette::kShirtYellow,
+                                     Palette::kShirtPurple};
   static constexpr Color hairs[] = {Palette::kHairDark, Palette::kHairBlond};
   const unsigned v = static_cast<unsigned>(variant < 0 ? -variant : variant);
   const Color skin = skins[v % 3], shirt = shirts[(v / 3 + v) % 4], hair = hairs[(v / 2) % 2];
@@ -86,12 +86,12 @@ void CivilianRig::set_fallen(float t) const {
   // Tipping back about the heels: the pelvis swings from standing height down to lying
   // height (the torso's half thickness) while the body turns 90 degrees backwards.
   const float a = t * std::numbers::pi_v<float> * 0.5f;
-  const float lying = 0.14f;
+  const float lying = 0.16f;  // metres: half the body's depth plus the hair
   body->transform().set_local_position(
       {0, kHip * std::cos(a) + lying * std::sin(a), kHip * std::sin(a)});
   body->transform().set_local_rotation(euler_degrees(glm::degrees(a), 0, 0));
-  arm_left->transform().set_local_rotation(euler_degrees(-20.0f * t, 0, -110.0f * t));
-  arm_right->transform().set_local_rotation(euler_degrees(-20.0f * t, 0, 110.0f * t));
+  arm_left->transform().set_local_rotation(euler_degrees(0, 0, -110.0f * t));
+  arm_right->transform().set_local_rotation(euler_degrees(0, 0, 110.0f * t));
   leg_left->transform().set_local_rotation(euler_degrees(0, 0, -12.0f * t));
   leg_right->transform().set_local_rotation(euler_degrees(0, 0, 12.0f * t));
 }

@@ -86,8 +86,8 @@ void park_block(MeshBuilder& mb, const Vec3& c, Rng& rng) {
   // A path cross and a pond among trees.
   mb.box(c + Vec3(0, 0.19f, 0), {2.5f, 0.02f, lot * 2}, Palette::kSidewalk, false);
   mb.box(c + Vec3(0, 0.19f, 0), {lot * 2, 0.02f, 2.5f}, Palette::kSidewalk, false);
-  mb.cylinder(c + Vec3(9.0f, 0.2f, 9.0f), 5.0f, 0.04f, 10, MeshBuilder::Axis::Y,
-              Palette::kGlass, Palette::kGlass);
+  mb.cylinder(c + Vec3(9.0f, 0.2f, 9.0f), 5.0f, 0.04f, 10, MeshBuilder::Axis::Y, Palette::kGlass,
+              Palette::kGlass);
   for (int i = 0; i < 26; ++i) {
     const Vec3 p = c + Vec3(rng.next() * lot * 2 - lot, 0.18f, rng.next() * lot * 2 - lot);
     if (std::abs(p.x - c.x) < 2.5f || std::abs(p.z - c.z) < 2.5f) continue;
@@ -136,10 +136,8 @@ void streets(Scene& scene) {
   // The roads at the edge of the town end in a strip of asphalt to the grass.
   for (float l = -kPitch; l <= kPitch; l += kPitch)
     for (int end = -1; end <= 1; end += 2) {
-      junctions.quad_xz({l, 0.02f, end * (kExtent - 2.5f)}, {kRoadWidth, 5.0f},
-                        Palette::kAsphalt);
-      junctions.quad_xz({end * (kExtent - 2.5f), 0.02f, l}, {5.0f, kRoadWidth},
-                        Palette::kAsphalt);
+      junctions.quad_xz({l, 0.02f, end * (kExtent - 2.5f)}, {kRoadWidth, 5.0f}, Palette::kAsphalt);
+      junctions.quad_xz({end * (kExtent - 2.5f), 0.02f, l}, {5.0f, kRoadWidth}, Palette::kAsphalt);
     }
   static_piece(scene, "Junctions", junctions);
 }
@@ -182,7 +180,8 @@ DemoTown::Objects DemoTown::build_town(Scene& scene) {
   out.parked_trucks.back().root->transform().set_local_rotation(euler_degrees(0, 180, 0));
 
   for (int i = 0; i < 4; ++i) {
-    out.civilians.push_back(CivilianModel::build(scene, i, nullptr, "Civilian" + std::to_string(i)));
+    out.civilians.push_back(
+        CivilianModel::build(scene, i, nullptr, "Civilian" + std::to_string(i)));
     const float side = i % 2 ? -1.0f : 1.0f;
     out.civilians.back().root->transform().set_local_position(
         {side * (kRoadWidth * 0.5f + 1.5f), 0.15f, 30.0f - i * 14.0f});
@@ -220,9 +219,9 @@ DemoTown::Objects DemoTown::build_lineup(Scene& scene) {
   MeshBuilder yard;
   TownModels::road(yard, {0, 0, 0}, 30.0f, 14.0f, false);
   TownModels::sidewalk(yard, {0, 0, -10.0f}, {30.0f, 5.0f});
-  TownModels::building(yard, {-6.0f, 0.15f, -19.0f}, {10.0f, 9.0f},
-                       {Palette::kWallTerracotta, Palette::kRoofRed,
-                        TownModels::RoofKind::Gable, 2, 3u});
+  TownModels::building(
+      yard, {-6.0f, 0.15f, -19.0f}, {10.0f, 9.0f},
+      {Palette::kWallTerracotta, Palette::kRoofRed, TownModels::RoofKind::Gable, 2, 3u});
   TownModels::building(yard, {6.0f, 0.15f, -19.0f}, {10.0f, 9.0f},
                        {Palette::kWallSky, Palette::kRoofSlate, TownModels::RoofKind::Hip, 2, 4u});
   TownModels::tree(yard, {-13.0f, 0.15f, -10.0f}, 0, 6.0f);
@@ -235,11 +234,10 @@ DemoTown::Objects DemoTown::build_lineup(Scene& scene) {
   TownModels::street_lamp(yard, {4.0f, 0.15f, -8.2f});
   static_piece(scene, "Yard", yard);
 
-  const TruckKind kinds[] = {TruckKind::RearLoader, TruckKind::SideLoader,
-                             TruckKind::FrontLoader};
+  const TruckKind kinds[] = {TruckKind::RearLoader, TruckKind::SideLoader, TruckKind::FrontLoader};
   for (int i = 0; i < 3; ++i) {
     TruckRig rig = TruckModel::build(scene, kinds[i], nullptr, "Truck" + std::to_string(i));
-    rig.root->transform().set_local_position({-4.2f + i * 4.2f, 0, 0});
+    rig.root->transform().set_local_position({-7.0f + i * 7.0f, 0, 0});
     rig.root->transform().set_local_rotation(euler_degrees(0, -28.0f, 0));
     rig.set_steering(18.0f);
     rig.set_arm(i == 1 ? 0.6f : 0.0f);
@@ -247,15 +245,15 @@ DemoTown::Objects DemoTown::build_lineup(Scene& scene) {
   }
   for (int i = 0; i < 3; ++i) {
     CivilianRig c = CivilianModel::build(scene, i * 2 + 1, nullptr, "Person" + std::to_string(i));
-    c.root->transform().set_local_position({-3.0f + i * 3.0f, 0.0f, 6.5f});
+    c.root->transform().set_local_position({-4.0f + i * 3.5f, 0.0f, 7.0f});
     if (i == 1) c.set_walk(0.2f);
     if (i == 2) c.set_fallen(1.0f);
     out.civilians.push_back(c);
   }
   GameObject& cam = scene.create("Camera");
   cam.add_component<Camera>(45.0f, 0.3f, 400.0f);
-  cam.transform().set_local_position({5.0f, 7.5f, 19.0f});
-  cam.transform().look_at({0.0f, 1.2f, 0.0f});
+  cam.transform().set_local_position({7.0f, 8.5f, 23.0f});
+  cam.transform().look_at({0.0f, 1.0f, 1.0f});
   out.camera = &cam;
   return out;
 }

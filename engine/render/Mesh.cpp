@@ -85,8 +85,8 @@ void Mesh::append(const Mesh& other, const Mat4& m) {
 }
 
 void Mesh::tint(const Color& k) {
-  for (Vertex& v : vertices_) v.color = {v.color.r * k.r, v.color.g * k.g, v.color.b * k.b,
-                                          v.color.a * k.a};
+  for (Vertex& v : vertices_)
+    v.color = {v.color.r * k.r, v.color.g * k.g, v.color.b * k.b, v.color.a * k.a};
   touch();
 }
 

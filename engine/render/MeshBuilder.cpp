@@ -66,7 +66,7 @@ void MeshBuilder::ramp(const Vec3& b, const Vec3& size, const Color& color) {
   const Vec3 fl{b.x - hx, b.y, b.z - hz}, fr{b.x + hx, b.y, b.z - hz};
   const Vec3 bl{b.x - hx, b.y, b.z + hz}, br{b.x + hx, b.y, b.z + hz};
   const Vec3 tl{b.x - hx, top, b.z + hz}, tr{b.x + hx, top, b.z + hz};
-  quad(fl, fr, tr, tl, color);  // the slope, facing up and forward
+  quad(fl, tl, tr, fr, color);  // the slope, facing up and forward
   quad(bl, br, tr, tl, color);  // the high back wall
   triangle(fl, bl, tl, color);
   triangle(fr, tr, br, color);
@@ -77,10 +77,8 @@ void MeshBuilder::gable_roof(const Vec3& b, const Vec3& size, float overhang, co
                              const Color& gable_color) {
   const float hx = size.x * 0.5f, hz = size.z * 0.5f, top = b.y + size.y;
   // Gable walls fill the triangle above the wall line; the slopes reach past them.
-  triangle({b.x - hx, b.y, b.z - hz}, {b.x - hx, b.y, b.z + hz}, {b.x - hx, top, b.z},
-           gable_color);
-  triangle({b.x + hx, b.y, b.z + hz}, {b.x + hx, b.y, b.z - hz}, {b.x + hx, top, b.z},
-           gable_color);
+  triangle({b.x - hx, b.y, b.z - hz}, {b.x - hx, b.y, b.z + hz}, {b.x - hx, top, b.z}, gable_color);
+  triangle({b.x + hx, b.y, b.z + hz}, {b.x + hx, b.y, b.z - hz}, {b.x + hx, top, b.z}, gable_color);
   const float t = 0.15f;  // roof slab thickness, metres
   const float ez = hz + overhang;
   const float eave = b.y - overhang * size.y / (hz + 1e-6f);

@@ -40,8 +40,7 @@ class MeshBuilder {
   // A cylinder along `axis` (wheels lie along X), `segments` sides, capped.
   void cylinder(const Vec3& center, float radius, float length, int segments, Axis axis,
                 const Color& side, const Color& cap);
-  void cone(const Vec3& base_center, float radius, float height, int segments,
-            const Color& color);
+  void cone(const Vec3& base_center, float radius, float height, int segments, const Color& color);
   // A faceted ball: `segments` around, `rings` from pole to pole, squashed by `scale`.
   void ball(const Vec3& center, float radius, int segments, int rings, const Color& color,
             const Vec3& scale = Vec3(1.0f));

@@ -19,8 +19,8 @@ class MeshRenderer : public Component {
   enum Layer : std::uint32_t { kWorld = 1u, kMinimap = 2u, kAll = 3u };
 
   MeshRenderer() = default;
-  MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-               bool is_static = false)
+  explicit MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material = nullptr,
+                        bool is_static = false)
       : mesh_(std::move(mesh)), material_(std::move(material)), static_(is_static) {}
 
   const std::shared_ptr<Mesh>& mesh() const { return mesh_; }

@@ -8,8 +8,7 @@ namespace engine {
 
 // A colour from 0xRRGGBB, opaque.
 constexpr Color hex(std::uint32_t rgb) {
-  return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f,
-          1.0f};
+  return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, 1.0f};
 }
 
 // The one set of colours every model is painted from, so the town reads as one place: soft

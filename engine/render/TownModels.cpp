@@ -70,8 +70,7 @@ void TownModels::building(MeshBuilder& mb, const Vec3& base, const Vec2& footpri
   const float wall_h = kPlinth + style.floors * kFloorHeight + 0.3f;
   mb.push(glm::translate(Mat4(1.0f), base));
   mb.box({0, kPlinth * 0.5f, 0}, {w + 0.2f, kPlinth, d + 0.2f}, style.wall * 0.72f, false);
-  mb.box({0, kPlinth + (wall_h - kPlinth) * 0.5f, 0}, {w, wall_h - kPlinth, d}, style.wall,
-         false);
+  mb.box({0, kPlinth + (wall_h - kPlinth) * 0.5f, 0}, {w, wall_h - kPlinth, d}, style.wall, false);
   // A band between storeys breaks a tall wall into floors the eye can count.
   for (int f = 1; f < style.floors; ++f)
     mb.box({0, kPlinth + f * kFloorHeight + 0.05f, 0}, {w + 0.12f, 0.18f, d + 0.12f},
@@ -104,18 +103,15 @@ void TownModels::building(MeshBuilder& mb, const Vec3& base, const Vec2& footpri
       mb.box({0, wall_h + 0.3f, -d * 0.5f}, {w + 0.1f, 0.6f, 0.3f}, parapet, false);
       mb.box({w * 0.5f, wall_h + 0.3f, 0}, {0.3f, 0.6f, d}, parapet, false);
       mb.box({-w * 0.5f, wall_h + 0.3f, 0}, {0.3f, 0.6f, d}, parapet, false);
-      mb.box({w * 0.15f, wall_h + 0.8f, d * 0.1f}, {2.2f, 1.6f, 2.6f}, Palette::kWallGrey,
-             false);
-      mb.box({-w * 0.25f, wall_h + 0.45f, -d * 0.15f}, {1.4f, 0.9f, 1.0f}, Palette::kMetal,
-             false);
+      mb.box({w * 0.15f, wall_h + 0.8f, d * 0.1f}, {2.2f, 1.6f, 2.6f}, Palette::kWallGrey, false);
+      mb.box({-w * 0.25f, wall_h + 0.45f, -d * 0.15f}, {1.4f, 0.9f, 1.0f}, Palette::kMetal, false);
       break;
     }
   }
   mb.pop();
 }
 
-void TownModels::road(MeshBuilder& mb, const Vec3& c, float length, float width,
-                      bool crosswalks) {
+void TownModels::road(MeshBuilder& mb, const Vec3& c, float length, float width, bool crosswalks) {
   const float y = c.y + 0.02f, ym = c.y + 0.035f;
   mb.quad_xz({c.x, y, c.z}, {width, length}, Palette::kAsphalt);
   const float edge = width * 0.5f - 0.45f;

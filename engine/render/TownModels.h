@@ -27,8 +27,7 @@ class TownModels {
                        const BuildingStyle& style);
   // A straight road along z: asphalt, dashed centre line, edge lines; zebra crossings at both
   // ends when `crosswalks`.
-  static void road(MeshBuilder& mb, const Vec3& center, float length, float width,
-                   bool crosswalks);
+  static void road(MeshBuilder& mb, const Vec3& center, float length, float width, bool crosswalks);
   // A square junction of roads `width` wide meeting from all four sides.
   static void junction(MeshBuilder& mb, const Vec3& center, float width);
   // The ground of a block: a raised sidewalk ring with its curb around a grass lot.

@@ -252,7 +252,8 @@ TruckRig TruckModel::build(Scene& scene, TruckKind kind, GameObject* parent,
 }
 
 void TruckRig::set_steering(float degrees) const {
-  for (GameObject* p : steer_pivots) p->transform().set_local_rotation(euler_degrees(0, degrees, 0));
+  for (GameObject* p : steer_pivots)
+    p->transform().set_local_rotation(euler_degrees(0, degrees, 0));
 }
 
 void TruckRig::set_rolled_distance(float metres) const {

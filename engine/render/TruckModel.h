@@ -24,7 +24,7 @@ struct TruckRig {
   GameObject* chassis = nullptr;
   GameObject* cab = nullptr;
   GameObject* container = nullptr;
-  GameObject* arm = nullptr;  // pivot object: set_arm turns it
+  GameObject* arm = nullptr;              // pivot object: set_arm turns it
   std::vector<GameObject*> steer_pivots;  // front wheels' pivots, turned about +Y
   std::vector<GameObject*> wheels;        // every wheel, spun about its axle (X)
   float wheel_radius = 0.52f;             // metres

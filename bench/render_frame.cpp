@@ -1,0 +1,91 @@
+// Frame time of the render demo's town against a bare clear-and-swap loop of the same window,
+// with the draw calls per frame. Needs a display (run under xvfb-run); without one it skips.
+
+#include <benchmark/benchmark.h>
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/platform/desktop/DesktopWindow.h"
+#include "engine/render/DemoTown.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+engine::DesktopWindow* window() {
+  static std::unique_ptr<engine::DesktopWindow> w = [] {
+    engine::DesktopWindow::Options o;
+    o.vsync = false;
+    o.visible = false;
+    return engine::DesktopWindow::open(o);
+  }();
+  return w.get();
+}
+
+void report(benchmark::State& state, std::vector<double>& ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+void BM_ClearAndSwap(benchmark::State& state) {
+  auto* w = window();
+  if (!w) {
+    state.SkipWithError("no display");
+    return;
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    w->poll_events();
+    glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    w->swap_buffers();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  report(state, ms);
+}
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_DemoTownFrame(benchmark::State& state) {
+  auto* w = window();
+  if (!w) {
+    state.SkipWithError("no display");
+    return;
+  }
+  engine::Engine engine;
+  engine::UiSystem ui(w->framebuffer_size());
+  engine::DemoTown::Objects objects;
+  engine.add_scene("Town", [&](engine::Scene& s) { objects = engine::DemoTown::build_town(s); });
+  engine.load_scene("Town");
+  engine::GlRenderer renderer;
+  const engine::Vec2 fb = w->framebuffer_size();
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    w->poll_events();
+    engine.step(1.0 / 60.0);
+    engine::DemoTown::animate(objects, static_cast<float>(engine.time()));
+    renderer.render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &ui);
+    w->swap_buffers();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  report(state, ms);
+  state.counters["draw_calls"] = renderer.draw_calls();
+  state.counters["static_batches"] =
+      static_cast<double>(renderer.static_batcher().batches().size());
+}
+BENCHMARK(BM_DemoTownFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,173 @@
+#include "engine/gl/Font.h"
+
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#include "engine/core/Log.h"
+#include "engine/gl/GlTextures.h"
+
+namespace engine {
+
+struct Font::Impl {
+  stbtt_fontinfo info{};
+};
+
+namespace {
+
+struct Range {
+  std::uint32_t first, count;
+};
+// ASCII, Latin-1 and Latin Extended-A, dashes, quotes, the ellipsis, the euro sign.
+constexpr Range kRanges[] = {{32, 95},    {160, 224},  {0x2013, 2},
+                             {0x2018, 7}, {0x2026, 1}, {0x20ac, 1}};
+
+}  // namespace
+
+Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::~Font() = default;
+
+bool Font::load(const std::string& path, std::string name) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  if (bytes.empty() ||
+      !stbtt_InitFont(&impl_->info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+    Log::error("Font: cannot read " + path);
+    return false;
+  }
+  data_ = std::move(bytes);
+  // stb keeps a pointer to the bytes; re-initialise on the moved buffer.
+  stbtt_InitFont(&impl_->info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
+  name_ = std::move(name);
+  atlases_.clear();
+  return true;
+}
+
+const Font::Atlas& Font::atlas(int px, GlTextures& textures) {
+  px = px < 4 ? 4 : (px > 200 ? 200 : px);
+  auto it = atlases_.find(px);
+  if (it != atlases_.end()) return it->second;
+  Atlas& a = atlases_[px];
+  if (!loaded()) return a;
+  const int oversample = px <= 36 ? 2 : 1;  // sharper small text for a bigger atlas
+  const int side = px * oversample <= 28 ? 512 : (px * oversample <= 72 ? 1024 : 2048);
+  std::vector<unsigned char> alpha(static_cast<std::size_t>(side * side));
+  stbtt_pack_context ctx;
+  stbtt_PackBegin(&ctx, alpha.data(), side, side, 0, 1, nullptr);
+  stbtt_PackSetOversampling(&ctx, oversample, oversample);
+  std::vector<std::vector<stbtt_packedchar>> packed;
+  std::vector<stbtt_pack_range> ranges;
+  for (const Range& r : kRanges) packed.emplace_back(r.count);
+  for (std::size_t i = 0; i < std::size(kRanges); ++i) {
+    stbtt_pack_range pr{};
+    pr.font_size = STBTT_POINT_SIZE(static_cast<float>(px));
+    pr.first_unicode_codepoint_in_range = static_cast<int>(kRanges[i].first);
+    pr.num_chars = static_cast<int>(kRanges[i].count);
+    pr.chardata_for_range = packed[i].data();
+    ranges.push_back(pr);
+  }
+  if (!stbtt_PackFontRanges(&ctx, data_.data(), 0, ranges.data(), static_cast<int>(ranges.size())))
+    Log::warning("Font: atlas for " + name_ + " at " + std::to_string(px) + " px overflowed");
+  stbtt_PackEnd(&ctx);
+
+  const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(px));
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(&impl_->info, &asc, &desc, &gap);
+  a.ascent = asc * scale;
+  a.descent = desc * scale;
+  a.line_gap = gap * scale;
+  for (std::size_t i = 0; i < std::size(kRanges); ++i)
+    for (std::uint32_t k = 0; k < kRanges[i].count; ++k) {
+      float x = 0, y = 0;
+      stbtt_aligned_quad q;
+      stbtt_GetPackedQuad(packed[i].data(), side, side, static_cast<int>(k), &x, &y, &q, 0);
+      a.glyphs[kRanges[i].first + k] = {{q.x0, q.y0}, {q.x1, q.y1}, {q.s0, q.t0}, {q.s1, q.t1}, x};
+    }
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side * side * 4), 255);
+  for (std::size_t p = 0; p < alpha.size(); ++p) rgba[p * 4 + 3] = alpha[p];
+  a.texture = "font:" + name_ + ":" + std::to_string(px);
+  textures.add_rgba(a.texture, side, side, rgba.data(), false, false);
+  return a;
+}
+
+float Font::kerning(int px, std::uint32_t a, std::uint32_t b) const {
+  if (!loaded()) return 0.0f;
+  const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(px));
+  return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b)) *
+         scale;
+}
+
+std::u32string Font::decode_utf8(std::string_view s) {
+  std::u32string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::uint32_t cp = '?';
+    int n = 1;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c >> 5) == 0x6 && i + 1 < s.size()) {
+      cp = ((c & 0x1fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3fu);
+      n = 2;
+    } else if ((c >> 4) == 0xe && i + 2 < s.size()) {
+      cp = ((c & 0x0fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3fu) << 6) |
+           (static_cast<unsigned char>(s[i + 2]) & 0x3fu);
+      n = 3;
+    } else if ((c >> 3) == 0x1e && i + 3 < s.size()) {
+      cp = ((c & 0x07u) << 18) | ((static_cast<unsigned char>(s[i + 1]) & 0x3fu) << 12) |
+           ((static_cast<unsigned char>(s[i + 2]) & 0x3fu) << 6) |
+           (static_cast<unsigned char>(s[i + 3]) & 0x3fu);
+      n = 4;
+    }
+    out.push_back(cp);
+    i += static_cast<std::size_t>(n);
+  }
+  return out;
+}
+
+std::vector<Font::Line> Font::wrap(std::string_view utf8, const Atlas& atlas, int px,
+                                   float max_width) const {
+  const std::u32string text = decode_utf8(utf8);
+  auto advance = [&](char32_t c) {
+    auto it = atlas.glyphs.find(c);
+    if (it == atlas.glyphs.end()) it = atlas.glyphs.find(U'?');
+    return it == atlas.glyphs.end() ? 0.0f : it->second.advance;
+  };
+  auto measure = [&](const std::u32string& s) {
+    float w = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      w += advance(s[i]);
+      if (i + 1 < s.size()) w += kerning(px, s[i], s[i + 1]);
+    }
+    return w;
+  };
+  std::vector<Line> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(U'\n', start);
+    if (end == std::u32string::npos) end = text.size();
+    const std::u32string para = text.substr(start, end - start);
+    std::u32string line;
+    std::size_t i = 0;
+    while (i <= para.size()) {
+      std::size_t sp = para.find(U' ', i);
+      if (sp == std::u32string::npos) sp = para.size();
+      const std::u32string word = para.substr(i, sp - i);
+      const std::u32string candidate = line.empty() ? word : line + U' ' + word;
+      if (!line.empty() && max_width > 0.0f && measure(candidate) > max_width) {
+        lines.push_back({line, measure(line)});
+        line = word;
+      } else {
+        line = candidate;
+      }
+      i = sp + 1;
+    }
+    lines.push_back({line, measure(line)});
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GlTextures;
+
+// A TrueType font drawn from glyph atlases baked with stb_truetype, one atlas per pixel size
+// (sizes are whole pixels; the UI asks for a handful). Covers ASCII, Latin-1, Latin
+// Extended-A and common punctuation; anything else draws as '?'.
+class Font {
+ public:
+  struct Glyph {
+    Vec2 min, max;        // quad corners relative to the pen on the baseline, pixels, y down
+    Vec2 uv_min, uv_max;  // in the atlas
+    float advance = 0.0f;
+  };
+  struct Atlas {
+    std::string texture;                          // id in GlTextures
+    float ascent = 0, descent = 0, line_gap = 0;  // pixels; descent is negative
+    std::map<std::uint32_t, Glyph> glyphs;
+  };
+  struct Line {
+    std::u32string text;
+    float width = 0.0f;
+  };
+
+  Font();
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // Reads a .ttf file; false (logged) when it cannot be read or parsed.
+  bool load(const std::string& path, std::string name);
+  bool loaded() const { return !data_.empty(); }
+
+  // The atlas for `pixel_size` (em size), baked on first use into `textures`.
+  const Atlas& atlas(int pixel_size, GlTextures& textures);
+  float line_height(const Atlas& a) const { return a.ascent - a.descent + a.line_gap; }
+  float kerning(int pixel_size, std::uint32_t a, std::uint32_t b) const;
+  // Breaks UTF-8 text into lines no wider than `max_width` pixels (at word boundaries, never
+  // inside a word that fits on a line of its own), honouring '\n'.
+  std::vector<Line> wrap(std::string_view utf8, const Atlas& atlas, int pixel_size,
+                         float max_width) const;
+
+  static std::u32string decode_utf8(std::string_view s);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::vector<unsigned char> data_;
+  std::string name_;
+  std::map<int, Atlas> atlases_;
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/gl/GlMesh.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+namespace {
+
+struct Packed {
+  float position[3];
+  float normal[3];
+  std::uint8_t color[4];
+  float uv[2];
+};
+static_assert(sizeof(Packed) == 36);
+
+std::uint8_t to_byte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+GlMesh::GlMesh(const Mesh& mesh) {
+  upload(mesh);
+}
+
+GlMesh::~GlMesh() {
+  release();
+}
+
+GlMesh::GlMesh(GlMesh&& o) noexcept
+    : revision(o.revision),
+      last_used(o.last_used),
+      vao_(o.vao_),
+      vbo_(o.vbo_),
+      ibo_(o.ibo_),
+      count_(o.count_) {
+  o.vao_ = o.vbo_ = o.ibo_ = 0;
+  o.count_ = 0;
+}
+
+GlMesh& GlMesh::operator=(GlMesh&& o) noexcept {
+  if (this != &o) {
+    release();
+    revision = o.revision;
+    last_used = o.last_used;
+    vao_ = o.vao_;
+    vbo_ = o.vbo_;
+    ibo_ = o.ibo_;
+    count_ = o.count_;
+    o.vao_ = o.vbo_ = o.ibo_ = 0;
+    o.count_ = 0;
+  }
+  return *this;
+}
+
+void GlMesh::release() {
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  vao_ = vbo_ = ibo_ = 0;
+}
+
+void GlMesh::upload(const Mesh& mesh) {
+  std::vector<Packed> packed;
+  packed.reserve(mesh.vertices().size());
+  for (const Vertex& v : mesh.vertices())
+    packed.push_back(
+        {{v.position.x, v.position.y, v.position.z},
+         {v.normal.x, v.normal.y, v.normal.z},
+         {to_byte(v.color.r), to_byte(v.color.g), to_byte(v.color.b), to_byte(v.color.a)},
+         {v.uv.x, v.uv.y}});
+  if (!vao_) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Packed));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Packed, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Packed, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Packed, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Packed, uv)));
+  } else {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(Packed)),
+               packed.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
+               mesh.indices().data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  count_ = static_cast<GLsizei>(mesh.indices().size());
+  revision = mesh.revision();
+}
+
+void GlMesh::draw() const {
+  glBindVertexArray(vao_);
+  glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+
+namespace engine {
+
+class Mesh;
+
+// A mesh uploaded to the GPU: one vertex array with packed vertices (position, normal, colour
+// as bytes, uv: 36 bytes) and 32-bit indices, which OpenGL ES 3.0 draws natively.
+class GlMesh {
+ public:
+  GlMesh() = default;
+  explicit GlMesh(const Mesh& mesh);
+  ~GlMesh();
+  GlMesh(GlMesh&& other) noexcept;
+  GlMesh& operator=(GlMesh&& other) noexcept;
+  GlMesh(const GlMesh&) = delete;
+  GlMesh& operator=(const GlMesh&) = delete;
+
+  // Replaces the contents with `mesh` (same buffers when possible).
+  void upload(const Mesh& mesh);
+  void draw() const;
+  GLsizei index_count() const { return count_; }
+
+  std::uint64_t revision = 0;   // the mesh revision that was uploaded
+  std::uint64_t last_used = 0;  // frame number, for dropping meshes nobody draws any more
+
+ private:
+  void release();
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLsizei count_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,507 @@
+#include "engine/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/gl/UiRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+namespace {
+
+const char* kLitVs = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_view_proj;
+uniform mat4 u_light_view_proj;
+uniform vec4 u_uv_transform;  // scale xy, offset zw
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+out vec4 v_shadow;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = normalize(u_normal_matrix * a_normal);
+  v_color = a_color;
+  v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
+  // Pushing the lookup point out along the normal keeps lit faces free of shadow acne.
+  v_shadow = u_light_view_proj * vec4(world.xyz + v_normal * 0.06, 1.0);
+  gl_Position = u_view_proj * world;
+}
+)";
+
+const char* kLitFs = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+uniform vec4 u_base_color;
+uniform sampler2D u_texture;
+uniform sampler2DShadow u_shadow_map;
+uniform int u_unlit;
+uniform int u_use_shadow;
+uniform int u_use_fog;
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient_sky;
+uniform vec3 u_ambient_ground;
+uniform float u_shadow_strength;
+uniform float u_shadow_texel;
+uniform vec3 u_camera_pos;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+in vec4 v_shadow;
+out vec4 o_color;
+float lit_fraction() {
+  vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  p.z -= 0.0015;
+  float s = 0.0;
+  s += texture(u_shadow_map, p + vec3(-0.5, -0.5, 0.0) * u_shadow_texel);
+  s += texture(u_shadow_map, p + vec3(0.5, -0.5, 0.0) * u_shadow_texel);
+  s += texture(u_shadow_map, p + vec3(-0.5, 0.5, 0.0) * u_shadow_texel);
+  s += texture(u_shadow_map, p + vec3(0.5, 0.5, 0.0) * u_shadow_texel);
+  return s * 0.25;
+}
+void main() {
+  vec4 albedo = v_color * u_base_color * texture(u_texture, v_uv);
+  vec3 color = albedo.rgb;
+  if (u_unlit == 0) {
+    vec3 n = normalize(v_normal);
+    float sun = max(dot(n, -u_light_dir), 0.0);
+    float shade = 1.0;
+    if (u_use_shadow != 0 && sun > 0.0) shade = 1.0 - u_shadow_strength * (1.0 - lit_fraction());
+    vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
+    color = albedo.rgb * (ambient + u_light_color * sun * shade);
+  }
+  if (u_use_fog != 0) {
+    float d = length(v_world - u_camera_pos);
+    float f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1.0), 0.0, 1.0);
+    color = mix(color, u_fog_color, f * f * (3.0 - 2.0 * f));
+  }
+  o_color = vec4(color, albedo.a);
+}
+)";
+
+const char* kDepthVs = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_light_view_proj;
+void main() { gl_Position = u_light_view_proj * u_model * vec4(a_position, 1.0); }
+)";
+
+const char* kDepthFs = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// A triangle covering the screen at the far plane; the colour comes from the view ray.
+const char* kSkyVs = R"(#version 300 es
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 300 es
+precision highp float;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec3 u_sun_dir;
+in vec2 v_ndc;
+out vec4 o_color;
+void main() {
+  vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
+  vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 c;
+  if (dir.y >= 0.0) c = mix(u_horizon, u_zenith, pow(dir.y, 0.55));
+  else c = mix(u_horizon, u_ground, clamp(-dir.y * 6.0, 0.0, 1.0));
+  float sun = max(dot(dir, -u_sun_dir), 0.0);
+  c += vec3(1.0, 0.95, 0.8) * (pow(sun, 600.0) * 0.8 + pow(sun, 12.0) * 0.12);
+  o_color = vec4(c, 1.0);
+}
+)";
+
+Vec3 rgb(const Color& c) {
+  return {c.r, c.g, c.b};
+}
+
+// The six planes of a view-projection (Gribb and Hartmann), normals pointing inwards.
+std::array<Vec4, 6> frustum_planes(const Mat4& m) {
+  const Mat4 t = glm::transpose(m);
+  std::array<Vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                           t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (Vec4& v : p) v /= glm::length(Vec3(v));
+  return p;
+}
+
+bool box_visible(const std::array<Vec4, 6>& planes, const Aabb& b) {
+  if (b.empty()) return false;
+  for (const Vec4& p : planes) {
+    const Vec3 n(p);
+    const Vec3 far_corner{n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y,
+                          n.z >= 0 ? b.max.z : b.min.z};
+    if (glm::dot(n, far_corner) + p.w < 0.0f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(int shadow_map_size)
+    : lit_("lit", kLitVs, kLitFs),
+      depth_("depth", kDepthVs, kDepthFs),
+      sky_("sky", kSkyVs, kSkyFs),
+      shadow_size_(shadow_map_size) {
+  glGenVertexArrays(1, &empty_vao_);
+  glGenTextures(1, &shadow_tex_);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size_, shadow_size_, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::error("GlRenderer: the shadow framebuffer is incomplete; drawing without shadows");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ui_ = std::make_unique<UiRenderer>(textures_, draw_calls_);
+}
+
+GlRenderer::~GlRenderer() {
+  ui_.reset();
+  meshes_.clear();
+  glDeleteFramebuffers(1, &shadow_fbo_);
+  glDeleteTextures(1, &shadow_tex_);
+  glDeleteVertexArrays(1, &empty_vao_);
+}
+
+UiRenderer& GlRenderer::ui() {
+  return *ui_;
+}
+
+void GlRenderer::begin_frame() {
+  ++frame_;
+  draw_calls_ = 0;
+}
+
+void GlRenderer::render_frame(int width, int height, UiSystem* ui,
+                              const std::vector<MinimapView>& minimaps) {
+  begin_frame();
+  render_world(width, height);
+  for (const MinimapView& m : minimaps) render_minimap(m, width, height);
+  if (ui) render_ui(*ui, width, height);
+  purge_unused_meshes();
+}
+
+GlMesh& GlRenderer::gpu_mesh(const Mesh& mesh) {
+  auto it = meshes_.find(mesh.id());
+  if (it == meshes_.end()) {
+    it = meshes_.emplace(mesh.id(), GlMesh(mesh)).first;
+  } else if (it->second.revision != mesh.revision()) {
+    it->second.upload(mesh);
+  }
+  it->second.last_used = frame_;
+  return it->second;
+}
+
+void GlRenderer::purge_unused_meshes() {
+  // A mesh nobody drew for ten seconds at 60 Hz is gone or hidden; it is re-uploaded if needed.
+  if (frame_ % 60 != 0) return;
+  std::erase_if(meshes_, [&](const auto& kv) { return kv.second.last_used + 600 < frame_; });
+}
+
+void GlRenderer::collect(std::vector<DrawItem>& out, const Mat4& view_proj, std::uint32_t layer,
+                         bool shadow_casters_only, const Vec3& eye) {
+  const auto planes = frustum_planes(view_proj);
+  for (const StaticBatcher::Batch& b : batcher_.batches()) {
+    if (!(b.layers & layer) || (shadow_casters_only && !b.cast_shadows)) continue;
+    if (!box_visible(planes, b.bounds)) continue;
+    out.push_back(
+        {nullptr, &b, Mat4(1.0f), b.material.get(), glm::length(b.bounds.center() - eye)});
+  }
+  Engine* engine = Engine::current_or_null();
+  if (!engine) return;
+  for (MeshRenderer* r : engine->find_objects_of_type<MeshRenderer>()) {
+    if (r->is_static() || !r->visible() || !(r->layers() & layer)) continue;
+    if (shadow_casters_only && !r->cast_shadows()) continue;
+    const Mat4 model = r->game_object().transform().world_matrix();
+    const Aabb bounds = r->mesh()->bounds().transformed(model);
+    if (!box_visible(planes, bounds)) continue;
+    out.push_back({r, nullptr, model, r->material().get(), glm::length(bounds.center() - eye)});
+  }
+}
+
+void GlRenderer::apply_material(GlShader& shader, const Material& m) {
+  shader.set("u_base_color", m.base_color());
+  shader.set("u_unlit", m.unlit() ? 1 : 0);
+  const Vec2 scale = m.texture_scale(), offset = m.texture_offset();
+  shader.set("u_uv_transform", Vec4(scale, offset));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D,
+                m.has_texture() ? textures_.get(m.texture()).id : textures_.white().id);
+}
+
+void GlRenderer::draw_items(GlShader& shader, const std::vector<DrawItem>& items,
+                            bool with_materials) {
+  const Material* current = nullptr;
+  for (const DrawItem& it : items) {
+    const Mesh& mesh = it.batch ? *it.batch->mesh : *it.renderer->mesh();
+    GlMesh& gpu = gpu_mesh(mesh);
+    shader.set("u_model", it.model);
+    if (with_materials) {
+      shader.set("u_normal_matrix", glm::transpose(glm::inverse(glm::mat3(it.model))));
+      if (it.material != current) {
+        apply_material(shader, *it.material);
+        current = it.material;
+      }
+    }
+    gpu.draw();
+    ++draw_calls_;
+  }
+}
+
+Vec3 GlRenderer::shadow_focus(const Camera& camera) const {
+  if (shadow_focus_) return *shadow_focus_;
+  if (Engine* engine = Engine::current_or_null())
+    if (GameObject* player = engine->find_with_tag("Player")) return player->transform().position();
+  const Transform& t = camera.game_object().transform();
+  return t.position() + t.forward() * 20.0f;
+}
+
+void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, float radius,
+                                   Mat4& light_view_proj) {
+  const Vec3 up = std::abs(light_dir.y) > 0.99f ? Vec3(0, 0, 1) : kUp;
+  const float depth = 260.0f;  // metres of light travel covered, enough for the tallest block
+  Mat4 view = glm::lookAt(focus - light_dir * (depth * 0.5f), focus, up);
+  // Snapping the centre to whole texels keeps shadow edges still while the truck moves.
+  const float texel = 2.0f * radius / static_cast<float>(shadow_size_);
+  Vec4 c = view * Vec4(focus, 1.0f);
+  const Vec2 snapped = glm::floor(Vec2(c) / texel) * texel;
+  view = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(c), 0.0f)) * view;
+  const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 1.0f, depth);
+  light_view_proj = proj * view;
+
+  std::vector<DrawItem> casters;
+  collect(casters, light_view_proj, MeshRenderer::kWorld, true, focus);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, shadow_size_, shadow_size_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  // Both faces cast: single-sided roofs and thin signs would otherwise let light through.
+  glDisable(GL_CULL_FACE);
+  depth_.use();
+  depth_.set("u_light_view_proj", light_view_proj);
+  draw_items(depth_, casters, false);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::draw_sky(const Mat4& inv_view_proj, const Environment& env, const Vec3& sun_dir) {
+  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
+  sky_.use();
+  sky_.set("u_inv_view_proj", inv_view_proj);
+  sky_.set("u_zenith", rgb(env.sky_zenith));
+  sky_.set("u_horizon", rgb(env.sky_horizon));
+  sky_.set("u_ground", rgb(env.ground_color));
+  sky_.set("u_sun_dir", sun_dir);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++draw_calls_;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::render_world(int width, int height) {
+  static_drawn_ = dynamic_drawn_ = 0;
+  const Environment env = RenderSettings::current();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(env.sky_horizon.r, env.sky_horizon.g, env.sky_horizon.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Camera* camera = Camera::active();
+  Engine* engine = Engine::current_or_null();
+  if (!camera || !engine || width <= 0 || height <= 0) return;
+
+  batcher_.update(engine->find_objects_of_type<MeshRenderer>());
+  const Light* light = Light::main();
+  const Vec3 light_dir = light ? light->direction() : glm::normalize(Vec3(-0.3f, -1.0f, -0.4f));
+  const Color light_color = light ? light->color() * light->intensity() : Color::black();
+  const bool shadows = light && light->shadows() && shadow_size_ > 0;
+
+  Mat4 light_view_proj(1.0f);
+  if (shadows)
+    render_shadow_map(shadow_focus(*camera), light_dir, env.shadow_radius, light_view_proj);
+  glViewport(0, 0, width, height);
+
+  const Mat4 view = camera->view_matrix();
+  const Mat4 proj = camera->projection_matrix(static_cast<float>(width) / height);
+  const Mat4 view_proj = proj * view;
+  const Vec3 eye = camera->game_object().transform().position();
+  draw_sky(glm::inverse(view_proj), env, light_dir);
+
+  std::vector<DrawItem> items;
+  collect(items, view_proj, MeshRenderer::kWorld, false, eye);
+  std::vector<DrawItem> opaque, blended;
+  for (const DrawItem& it : items) {
+    (it.material->transparent() ? blended : opaque).push_back(it);
+    (it.batch ? static_drawn_ : dynamic_drawn_)++;
+  }
+  // Fewer texture and uniform changes when surfaces of one material follow each other.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.material->id() < b.material->id();
+  });
+  std::sort(blended.begin(), blended.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+  lit_.use();
+  lit_.set("u_view_proj", view_proj);
+  lit_.set("u_light_view_proj", light_view_proj);
+  lit_.set("u_light_dir", light_dir);
+  lit_.set("u_light_color", rgb(light_color));
+  lit_.set("u_ambient_sky", rgb(env.ambient_sky));
+  lit_.set("u_ambient_ground", rgb(env.ambient_ground));
+  lit_.set("u_shadow_strength", light ? light->shadow_strength() : 0.0f);
+  lit_.set("u_shadow_texel", 1.0f / static_cast<float>(std::max(shadow_size_, 1)));
+  lit_.set("u_use_shadow", shadows ? 1 : 0);
+  lit_.set("u_use_fog", env.fog ? 1 : 0);
+  lit_.set("u_camera_pos", eye);
+  lit_.set("u_fog_color", rgb(env.fog_color));
+  lit_.set("u_fog_range", Vec2(env.fog_start, env.fog_end));
+  lit_.set("u_texture", 0);
+  lit_.set("u_shadow_map", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
+  draw_items(lit_, opaque, true);
+  if (!blended.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    draw_items(lit_, blended, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::render_minimap(const MinimapView& v, int width, int height) {
+  Engine* engine = Engine::current_or_null();
+  if (!engine || v.screen_rect.w <= 0 || v.screen_rect.h <= 0) return;
+  batcher_.update(engine->find_objects_of_type<MeshRenderer>());
+  const GLint x = static_cast<GLint>(std::lround(v.screen_rect.x));
+  const GLint y = static_cast<GLint>(std::lround(height - v.screen_rect.y - v.screen_rect.h));
+  const auto w = static_cast<GLsizei>(std::lround(v.screen_rect.w));
+  const auto h = static_cast<GLsizei>(std::lround(v.screen_rect.h));
+  (void)width;
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glClearColor(v.background.r, v.background.g, v.background.b, v.background.a);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const float yaw = glm::radians(v.heading_degrees);
+  const Vec3 heading{-std::sin(yaw), 0.0f, -std::cos(yaw)};
+  const float altitude = 300.0f;  // metres above the centre: over every roof
+  const Mat4 view = glm::lookAt(v.centre + Vec3(0, altitude, 0), v.centre, heading);
+  const float hw = v.size * 0.5f, hh = hw * static_cast<float>(h) / static_cast<float>(w);
+  const Mat4 view_proj = glm::ortho(-hw, hw, -hh, hh, 1.0f, altitude + 100.0f) * view;
+
+  std::vector<DrawItem> items;
+  collect(items, view_proj, MeshRenderer::kMinimap, false, v.centre);
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.material->transparent() < b.material->transparent();
+  });
+  const Environment env = RenderSettings::current();
+  lit_.use();
+  lit_.set("u_view_proj", view_proj);
+  lit_.set("u_light_view_proj", Mat4(1.0f));
+  // Light from straight above: the map reads by colour, not by the time of day.
+  lit_.set("u_light_dir", Vec3(0.25f, -1.0f, 0.15f) / glm::length(Vec3(0.25f, -1.0f, 0.15f)));
+  lit_.set("u_light_color", Vec3(0.55f));
+  lit_.set("u_ambient_sky", Vec3(0.55f));
+  lit_.set("u_ambient_ground", rgb(env.ambient_ground));
+  lit_.set("u_use_shadow", 0);
+  lit_.set("u_use_fog", 0);
+  lit_.set("u_texture", 0);
+  lit_.set("u_shadow_map", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  draw_items(lit_, items, true);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(0);
+  glViewport(0, 0, width, height);
+}
+
+void GlRenderer::render_ui(UiSystem& ui, int width, int height) {
+  ui_->draw(ui, width, height);
+}
+
+std::vector<std::uint8_t> GlRenderer::read_pixels(int x, int y, int w, int h,
+                                                  int framebuffer_height) const {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(std::max(w, 0)) * std::max(h, 0) * 4);
+  if (w <= 0 || h <= 0) return px;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<std::uint8_t> bottom_up(px.size());
+  glReadPixels(x, framebuffer_height - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int r = 0; r < h; ++r)
+    std::copy_n(bottom_up.begin() + static_cast<std::ptrdiff_t>((h - 1 - r) * row), row,
+                px.begin() + static_cast<std::ptrdiff_t>(r * row));
+  return px;
+}
+
+}  // namespace engine

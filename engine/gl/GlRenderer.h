@@ -1,0 +1,107 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/gl/GlMesh.h"
+#include "engine/gl/GlShader.h"
+#include "engine/gl/GlTextures.h"
+#include "engine/gl/MinimapView.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatcher.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class MeshRenderer;
+class UiRenderer;
+class UiSystem;
+
+// Draws the current engine's world on OpenGL ES 3.0 (the same code runs on WebGL2): the sky,
+// every visible MeshRenderer from Camera::active() lit by Light::main() with one shadow map
+// around a focus point, hemisphere ambient and distance fog; then minimap views and the widget
+// tree on top. Static renderers are merged into chunks by StaticBatcher, so a frame costs a few
+// dozen draw calls; draw_calls() counts them. Needs a current GL context for its whole life.
+class GlRenderer {
+ public:
+  // Side of the square shadow map in texels.
+  explicit GlRenderer(int shadow_map_size = 2048);
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // The whole frame into the default framebuffer of `width` x `height` pixels: world, then
+  // each minimap, then `ui` when given. Resets the draw-call count first.
+  void render_frame(int width, int height, UiSystem* ui = nullptr,
+                    const std::vector<MinimapView>& minimaps = {});
+  // The passes one by one, for callers that put their own drawing in between.
+  void begin_frame();
+  void render_world(int width, int height);
+  void render_minimap(const MinimapView& view, int width, int height);
+  void render_ui(UiSystem& ui, int width, int height);
+
+  // Draw calls issued since begin_frame() (the last frame, once render_frame returned).
+  int draw_calls() const { return draw_calls_; }
+  // Static chunks and dynamic renderers drawn by the main view last frame (after culling).
+  int static_batches_drawn() const { return static_drawn_; }
+  int dynamic_drawn() const { return dynamic_drawn_; }
+  const StaticBatcher& static_batcher() const { return batcher_; }
+
+  // Where the shadow map is centred. Unset: the object tagged "Player", else a point ahead of
+  // the camera.
+  void set_shadow_focus(std::optional<Vec3> focus) { shadow_focus_ = focus; }
+
+  GlTextures& textures() { return textures_; }
+  UiRenderer& ui();
+
+  // RGBA8 pixels of the default framebuffer, top row first; (x, y) is the top-left corner of
+  // the block in a framebuffer `framebuffer_height` pixels tall.
+  std::vector<std::uint8_t> read_pixels(int x, int y, int width, int height,
+                                        int framebuffer_height) const;
+
+  // The counter every pass adds to; the UI renderer shares it.
+  int& draw_call_counter() { return draw_calls_; }
+
+ private:
+  struct DrawItem {
+    const MeshRenderer* renderer = nullptr;  // null for a static batch
+    const StaticBatcher::Batch* batch = nullptr;
+    Mat4 model{1.0f};
+    const Material* material = nullptr;
+    float distance = 0.0f;  // metres from the camera, for sorting see-through surfaces
+  };
+
+  void collect(std::vector<DrawItem>& out, const Mat4& view_proj, std::uint32_t layer,
+               bool shadow_casters_only, const Vec3& eye);
+  GlMesh& gpu_mesh(const Mesh& mesh);
+  void draw_items(GlShader& shader, const std::vector<DrawItem>& items, bool with_materials);
+  void apply_material(GlShader& shader, const Material& m);
+  void render_shadow_map(const Vec3& focus, const Vec3& light_dir, float radius,
+                         Mat4& light_view_proj);
+  void draw_sky(const Mat4& inv_view_proj, const Environment& env, const Vec3& sun_dir);
+  Vec3 shadow_focus(const Camera& camera) const;
+  void purge_unused_meshes();
+
+  GlTextures textures_;
+  std::unique_ptr<UiRenderer> ui_;
+  GlShader lit_, depth_, sky_;
+  GLuint empty_vao_ = 0;
+  GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
+  int shadow_size_;
+  StaticBatcher batcher_;
+  std::unordered_map<std::uint64_t, GlMesh> meshes_;
+  std::optional<Vec3> shadow_focus_;
+  std::uint64_t frame_ = 0;
+  int draw_calls_ = 0;
+  int static_drawn_ = 0;
+  int dynamic_drawn_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// One linked GLSL ES 3.00 program with its uniform locations looked up once by name.
+class GlShader {
+ public:
+  GlShader() = default;
+  // Compiles and links; a failure logs the driver's message and leaves the shader invalid.
+  GlShader(std::string_view name, const char* vertex_source, const char* fragment_source);
+  ~GlShader();
+  GlShader(GlShader&& other) noexcept;
+  GlShader& operator=(GlShader&& other) noexcept;
+  GlShader(const GlShader&) = delete;
+  GlShader& operator=(const GlShader&) = delete;
+
+  bool valid() const { return program_ != 0; }
+  void use() const { glUseProgram(program_); }
+  GLint location(const char* uniform);
+
+  void set(const char* name, int v) { glUniform1i(location(name), v); }
+  void set(const char* name, float v) { glUniform1f(location(name), v); }
+  void set(const char* name, const Vec2& v) { glUniform2f(location(name), v.x, v.y); }
+  void set(const char* name, const Vec3& v) { glUniform3f(location(name), v.x, v.y, v.z); }
+  void set(const char* name, const Vec4& v) { glUniform4f(location(name), v.x, v.y, v.z, v.w); }
+  void set(const char* name, const Color& c) { glUniform4f(location(name), c.r, c.g, c.b, c.a); }
+  void set(const char* name, const Mat4& m);
+  void set(const char* name, const glm::mat3& m);
+
+ private:
+  std::string name_;
+  GLuint program_ = 0;
+  std::unordered_map<std::string, GLint> locations_;
+};
+
+}  // namespace engine

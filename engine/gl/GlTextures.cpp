@@ -1,0 +1,77 @@
+#include "engine/gl/GlTextures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Chevrons pointing along +v with a solid band at both u edges: the parking marker, meant to
+// be scrolled along v so the chevrons travel into the bay.
+std::vector<std::uint8_t> marker_stripes(int n) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(n * n * 4));
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+      const float chevron = std::fmod(v + std::abs(u - 0.5f) * 0.8f + 1.0f, 1.0f);
+      const bool edge = u < 0.09f || u > 0.91f;
+      const float a = edge ? 1.0f : (chevron < 0.42f ? 0.9f : 0.22f);
+      std::uint8_t* p = &px[static_cast<std::size_t>((y * n + x) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<std::uint8_t>(a * 255.0f);
+    }
+  return px;
+}
+
+}  // namespace
+
+GlTextures::GlTextures() {
+  const std::uint8_t one[4] = {255, 255, 255, 255};
+  white_ = add_rgba("white", 1, 1, one, true, false);
+  const auto stripes = marker_stripes(64);
+  add_rgba("marker_stripes", 64, 64, stripes.data(), true, true);
+}
+
+GlTextures::~GlTextures() {
+  for (auto& [name, info] : textures_) glDeleteTextures(1, &info.id);
+}
+
+const GlTextures::Info& GlTextures::add_rgba(const std::string& id, int w, int h,
+                                             const std::uint8_t* rgba, bool repeat, bool mipmaps) {
+  Info& info = textures_[id];
+  if (!info.id) glGenTextures(1, &info.id);
+  info.width = w;
+  info.height = h;
+  glBindTexture(GL_TEXTURE_2D, info.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  return info;
+}
+
+bool GlTextures::has(std::string_view id) const {
+  return textures_.count(std::string(id)) > 0;
+}
+
+const GlTextures::Info& GlTextures::get(std::string_view id) const {
+  auto it = textures_.find(std::string(id));
+  if (it != textures_.end()) return it->second;
+  Log::once(LogLevel::Warning, "GlTextures:" + std::string(id),
+            "GlTextures: no texture '" + std::string(id) + "', drawing it white");
+  return white_;
+}
+
+}  // namespace engine

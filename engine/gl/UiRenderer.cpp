@@ -1,0 +1,238 @@
+#include "engine/gl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/gl/GlTextures.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+bool file_exists(const char* path) {
+  return std::ifstream(path).good();
+}
+
+// A white shape with antialiased edges drawn from a signed distance in pixels.
+template <class F>
+std::vector<std::uint8_t> shape(int w, int h, F&& distance) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4), 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float d = distance(x + 0.5f, y + 0.5f);
+      px[static_cast<std::size_t>((y * w + x) * 4 + 3)] =
+          static_cast<std::uint8_t>(std::clamp(0.5f - d, 0.0f, 1.0f) * 255.0f);
+    }
+  return px;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(GlTextures& textures, int& draw_counter)
+    : textures_(textures), batch_(draw_counter) {
+  if (file_exists(kDefaultFont)) load_fonts(kDefaultFont, kDefaultBoldFont);
+  builtin_sprites();
+}
+
+UiRenderer::~UiRenderer() = default;
+
+bool UiRenderer::load_fonts(const std::string& regular, const std::string& bold) {
+  const bool ok = regular_.load(regular, "regular");
+  if (!bold_.load(bold, "bold")) bold_.load(regular, "bold");
+  return ok;
+}
+
+void UiRenderer::builtin_sprites() {
+  {
+    const int n = 64;
+    const float r = 16.0f;
+    auto px = shape(n, n, [&](float x, float y) {
+      const float qx = std::max(std::abs(x - n * 0.5f) - (n * 0.5f - r), 0.0f);
+      const float qy = std::max(std::abs(y - n * 0.5f) - (n * 0.5f - r), 0.0f);
+      return std::sqrt(qx * qx + qy * qy) - r;
+    });
+    textures_.add_rgba("ui/rounded", n, n, px.data(), false, false);
+    register_sprite("ui/rounded", {"ui/rounded", {0, 0}, {1, 1}, {20, 20, 20, 20}, {n, n}});
+    // The same shape hollow: a frame drawn over something else (the minimap).
+    auto frame = shape(n, n, [&](float x, float y) {
+      const float qx = std::max(std::abs(x - n * 0.5f) - (n * 0.5f - r), 0.0f);
+      const float qy = std::max(std::abs(y - n * 0.5f) - (n * 0.5f - r), 0.0f);
+      return std::abs(std::sqrt(qx * qx + qy * qy) - r + 5.0f) - 5.0f;
+    });
+    textures_.add_rgba("ui/frame", n, n, frame.data(), false, false);
+    register_sprite("ui/frame", {"ui/frame", {0, 0}, {1, 1}, {20, 20, 20, 20}, {n, n}});
+  }
+  {
+    const int n = 128;
+    auto disc = shape(n, n, [&](float x, float y) {
+      return std::hypot(x - n * 0.5f, y - n * 0.5f) - (n * 0.5f - 1.0f);
+    });
+    textures_.add_rgba("ui/circle", n, n, disc.data(), false, false);
+    register_sprite("ui/circle", {"ui/circle", {0, 0}, {1, 1}, {0, 0, 0, 0}, {n, n}});
+    auto ring = shape(n, n, [&](float x, float y) {
+      return std::abs(std::hypot(x - n * 0.5f, y - n * 0.5f) - (n * 0.5f - 7.0f)) - 6.0f;
+    });
+    textures_.add_rgba("ui/ring", n, n, ring.data(), false, false);
+    register_sprite("ui/ring", {"ui/ring", {0, 0}, {1, 1}, {0, 0, 0, 0}, {n, n}});
+    // An arrow head pointing up: the intersection of three half-planes.
+    auto arrow = shape(n, n, [&](float x, float y) {
+      const Vec2 p{x / n - 0.5f, y / n - 0.5f};
+      const Vec2 n1 = glm::normalize(Vec2(0.9f, -0.45f)), n2 = glm::normalize(Vec2(-0.9f, -0.45f));
+      const float d1 = glm::dot(p - Vec2(0.0f, -0.45f), n1);
+      const float d2 = glm::dot(p - Vec2(0.0f, -0.45f), n2);
+      const float d3 = p.y - 0.42f + std::abs(p.x) * 0.55f;
+      return std::max({d1, d2, d3}) * static_cast<float>(n);
+    });
+    textures_.add_rgba("ui/arrow", n, n, arrow.data(), false, false);
+    register_sprite("ui/arrow", {"ui/arrow", {0, 0}, {1, 1}, {0, 0, 0, 0}, {n, n}});
+  }
+  {
+    const int h = 64;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(h * 4), 255);
+    for (int y = 0; y < h; ++y)
+      px[static_cast<std::size_t>(y * 4 + 3)] = static_cast<std::uint8_t>(255 - y * 255 / (h - 1));
+    textures_.add_rgba("ui/gradient", 1, h, px.data(), false, false);
+    register_sprite("ui/gradient", {"ui/gradient", {0, 0}, {1, 1}, {0, 0, 0, 0}, {1, h}});
+  }
+}
+
+void UiRenderer::register_sprite(const std::string& id, Sprite sprite) {
+  sprites_[id] = std::move(sprite);
+}
+
+bool UiRenderer::has_sprite(std::string_view id) const {
+  return sprites_.count(std::string(id)) > 0;
+}
+
+void UiRenderer::begin(int width, int height) {
+  batch_.begin(width, height);
+}
+
+void UiRenderer::end() {
+  batch_.end();
+}
+
+void UiRenderer::rect(const Rect& r, const Color& c) {
+  batch_.quad(textures_.white().id, r.min(), r.max(), {0.5f, 0.5f}, {0.5f, 0.5f}, c);
+}
+
+void UiRenderer::sprite(const Rect& r, std::string_view id, const Color& c, float scale) {
+  auto it = sprites_.find(std::string(id));
+  if (it == sprites_.end()) {
+    Log::once(LogLevel::Warning, "UiRenderer:sprite:" + std::string(id),
+              "UiRenderer: no sprite '" + std::string(id) + "', drawing a plain rectangle");
+    rect(r, c);
+    return;
+  }
+  const Sprite& s = it->second;
+  const GLuint tex = textures_.get(s.texture).id;
+  if (s.border == Vec4(0.0f)) {
+    batch_.quad(tex, r.min(), r.max(), s.uv_min, s.uv_max, c);
+    return;
+  }
+  // Borders shrink together when the rectangle is smaller than the two of them.
+  float l = s.border.x * scale, t = s.border.y * scale, rr = s.border.z * scale,
+        b = s.border.w * scale;
+  const float kx = std::min(1.0f, r.w / std::max(l + rr, 1e-3f));
+  const float ky = std::min(1.0f, r.h / std::max(t + b, 1e-3f));
+  l *= kx;
+  rr *= kx;
+  t *= ky;
+  b *= ky;
+  const Vec2 uv_size = s.uv_max - s.uv_min;
+  const float xs[4] = {r.x, r.x + l, r.x + r.w - rr, r.x + r.w};
+  const float ys[4] = {r.y, r.y + t, r.y + r.h - b, r.y + r.h};
+  const float us[4] = {s.uv_min.x, s.uv_min.x + uv_size.x * s.border.x / s.size.x,
+                       s.uv_max.x - uv_size.x * s.border.z / s.size.x, s.uv_max.x};
+  const float vs[4] = {s.uv_min.y, s.uv_min.y + uv_size.y * s.border.y / s.size.y,
+                       s.uv_max.y - uv_size.y * s.border.w / s.size.y, s.uv_max.y};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      batch_.quad(tex, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                  {us[i + 1], vs[j + 1]}, c);
+}
+
+void UiRenderer::text(const Rect& r, std::string_view utf8, float px_f, const Color& c,
+                      TextAlignment align, bool bold) {
+  Font& f = font(bold);
+  if (!f.loaded() || utf8.empty()) return;
+  const int px = std::max(4, static_cast<int>(std::lround(px_f)));
+  const Font::Atlas& atlas = f.atlas(px, textures_);
+  const GLuint tex = textures_.get(atlas.texture).id;
+  const auto lines = f.wrap(utf8, atlas, px, r.w);
+  const float line_h = f.line_height(atlas);
+  const float block_h = line_h * static_cast<float>(lines.size());
+  const int col = static_cast<int>(align) % 3, row = static_cast<int>(align) / 3;
+  float y = r.y + (row == 0 ? 0.0f : row == 1 ? (r.h - block_h) * 0.5f : r.h - block_h);
+  for (const Font::Line& line : lines) {
+    float x = r.x + (col == 0 ? 0.0f : col == 1 ? (r.w - line.width) * 0.5f : r.w - line.width);
+    // Whole pixels keep small glyphs from smearing across two texel columns.
+    x = std::round(x);
+    const float baseline = std::round(y + atlas.ascent);
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+      auto g = atlas.glyphs.find(line.text[i]);
+      if (g == atlas.glyphs.end()) g = atlas.glyphs.find(U'?');
+      if (g == atlas.glyphs.end()) continue;
+      const Font::Glyph& gl = g->second;
+      batch_.quad(tex, {x + gl.min.x, baseline + gl.min.y}, {x + gl.max.x, baseline + gl.max.y},
+                  gl.uv_min, gl.uv_max, c);
+      x += gl.advance;
+      if (i + 1 < line.text.size()) x += f.kerning(px, line.text[i], line.text[i + 1]);
+    }
+    y += line_h;
+  }
+}
+
+void UiRenderer::draw(const UiSystem& ui, int width, int height) {
+  begin(width, height);
+  for (const UiSystem::DrawItem& item : ui.draw_list()) {
+    const Graphic* g = item.graphic;
+    if (!g || !g->visible()) continue;
+    Color color = g->color();
+    // Controls tint their own graphic: darker while held, faded while not interactable.
+    if (const auto* sel = item.object->get_component<Selectable>()) {
+      if (!sel->interactable()) {
+        color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a * 0.6f};
+      } else if (const auto* button = dynamic_cast<const Button*>(sel);
+                 button && button->is_pressed()) {
+        color = {color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, color.a};
+      }
+    }
+    const float scale = item.canvas ? item.canvas->scale_factor() : 1.0f;
+    const Rect sr = item.screen_rect;
+    auto paint = [&](const Rect& r, const Color& c) {
+      if (const auto* text = dynamic_cast<const Text*>(g)) {
+        this->text(r, text->text(), static_cast<float>(text->font_size()) * scale, c,
+                   text->alignment(), false);
+      } else if (const auto* image = dynamic_cast<const Image*>(g); image && image->has_sprite()) {
+        sprite(r, image->sprite(), c, scale);
+      } else {
+        rect(r, c);
+      }
+    };
+    if (item.outline && item.outline->enabled()) {
+      Color oc = item.outline->effect_color();
+      oc.a *= color.a;
+      const Vec2 d = item.outline->effect_distance() * scale;
+      for (int k = 0; k < 4; ++k) {
+        const float dx = (k & 1) ? d.x : -d.x, dy = (k & 2) ? d.y : -d.y;
+        paint({sr.x + dx, sr.y + dy, sr.w, sr.h}, oc);
+      }
+    }
+    paint(sr, color);
+  }
+  end();
+}
+
+}  // namespace engine

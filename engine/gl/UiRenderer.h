@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+#include "engine/gl/Font.h"
+#include "engine/gl/QuadBatch.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+class GlTextures;
+class UiSystem;
+
+// Draws the widget tree of engine/ui: images (plain, sprite, nine-slice), texts with the
+// DejaVu fonts, the outline effect, the pressed and disabled looks of controls. The same
+// primitives (rect, sprite, text) are open to callers that draw HUD pieces of their own.
+// Coordinates are window pixels, origin top-left.
+class UiRenderer {
+ public:
+  // A picture in a texture. `border` (left, top, right, bottom) in texture pixels makes it a
+  // nine-slice: the corners keep their size and the edges and middle stretch.
+  struct Sprite {
+    std::string texture;
+    Vec2 uv_min{0.0f}, uv_max{1.0f};
+    Vec4 border{0.0f};
+    Vec2 size{1.0f};  // texture pixels covered
+  };
+
+  static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kDefaultBoldFont =
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+  UiRenderer(GlTextures& textures, int& draw_counter);
+  ~UiRenderer();
+
+  // Loads the regular and bold faces; the defaults are loaded at construction when present.
+  bool load_fonts(const std::string& regular, const std::string& bold);
+  Font& font(bool bold) { return bold ? bold_ : regular_; }
+
+  // Built in: "ui/rounded" (nine-slice panel), "ui/frame" (its hollow outline), "ui/circle",
+  // "ui/ring", "ui/arrow" (points up), "ui/gradient" (white at the top to clear at the bottom).
+  void register_sprite(const std::string& id, Sprite sprite);
+  bool has_sprite(std::string_view id) const;
+
+  // Every visible widget of `ui` in drawing order.
+  void draw(const UiSystem& ui, int width, int height);
+
+  // Primitives, between begin() and end().
+  void begin(int width, int height);
+  void rect(const Rect& r, const Color& c);
+  // `scale` maps sprite pixels to window pixels for the nine-slice borders.
+  void sprite(const Rect& r, std::string_view id, const Color& c, float scale = 1.0f);
+  // `px` is the em size in window pixels.
+  void text(const Rect& r, std::string_view utf8, float px, const Color& c, TextAlignment align,
+            bool bold = false);
+  void end();
+
+ private:
+  void builtin_sprites();
+
+  GlTextures& textures_;
+  QuadBatch batch_;
+  Font regular_, bold_;
+  std::unordered_map<std::string, Sprite> sprites_;
+};
+
+}  // namespace engine

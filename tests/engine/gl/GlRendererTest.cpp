@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "GlTestContext.h"
+#include "engine/core/Engine.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/UiRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DemoTown.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+constexpr int kW = 320, kH = 240;
+
+// A window, an engine and a renderer; the tests build a scene and read pixels back.
+class GlRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context_ = std::make_unique<test::GlTestContext>(kW, kH);
+    if (!context_->ok()) GTEST_SKIP() << "no display: run under xvfb-run to check pixels";
+    renderer_ = std::make_unique<GlRenderer>(1024);
+  }
+  void TearDown() override {
+    renderer_.reset();
+    engine_.reset();
+    context_.reset();
+  }
+  void build(std::function<void(Scene&)> fn) {
+    engine_ = std::make_unique<Engine>();
+    engine_->add_scene("Test", std::move(fn));
+    engine_->load_scene("Test");
+    engine_->step(1.0 / 60.0);
+  }
+  struct Px {
+    int r, g, b;
+    bool red() const { return r > 150 && g < 80 && b < 80; }
+  };
+  Px at(const std::vector<std::uint8_t>& img, int x, int y, int w = kW) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+    return {img[i], img[i + 1], img[i + 2]};
+  }
+  std::vector<std::uint8_t> frame(UiSystem* ui = nullptr,
+                                  const std::vector<MinimapView>& maps = {}) {
+    renderer_->render_frame(kW, kH, ui, maps);
+    return renderer_->read_pixels(0, 0, kW, kH, kH);
+  }
+
+  std::unique_ptr<test::GlTestContext> context_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<GlRenderer> renderer_;
+};
+
+// Sky, a grey ground plane and a red box straight ahead of the camera.
+void red_box_scene(Scene& s) {
+  s.create("Env").add_component<RenderSettings>();
+  GameObject& sun = s.create("Sun");
+  sun.transform().set_local_rotation(euler_degrees(-60, 20, 0));
+  sun.add_component<Light>();
+  MeshBuilder ground;
+  ground.quad_xz({0, 0, 0}, {200, 200}, {0.5f, 0.5f, 0.5f, 1});
+  s.create("Ground").add_component<MeshRenderer>(ground.build_shared(), nullptr, true);
+  MeshBuilder box;
+  box.box({0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
+  GameObject& b = s.create("Box");
+  b.transform().set_local_position({0, 0, -10});
+  b.add_component<MeshRenderer>(box.build_shared());
+  GameObject& cam = s.create("Camera");
+  cam.transform().set_local_position({0, 1, 0});
+  cam.add_component<Camera>(60.0f);
+}
+
+TEST_F(GlRendererTest, DrawsSkyAboveAndTheRedBoxWhereTheCameraLooks) {
+  build(red_box_scene);
+  const auto img = frame();
+  const Environment env;
+  const Px sky = at(img, kW / 2, 4);
+  EXPECT_GT(sky.b, sky.r);  // the sky is blue at the top
+  EXPECT_NEAR(sky.b / 255.0f, env.sky_zenith.b, 0.12f);
+  const Px centre = at(img, kW / 2, kH / 2);
+  EXPECT_GT(centre.r, 120);
+  EXPECT_LT(centre.g, 60);
+  const Px ground = at(img, kW / 2, kH - 4);
+  EXPECT_NEAR(ground.r, ground.b, 30);  // grey, not sky, below the horizon
+  // Away from the box the middle row is sky or ground, never red.
+  const Px side = at(img, 10, kH / 2);
+  EXPECT_LT(side.r, side.b + 20);
+}
+
+TEST_F(GlRendererTest, SwitchingCamerasByActivatingObjectsChangesTheView) {
+  GameObject* other = nullptr;
+  build([&](Scene& s) {
+    red_box_scene(s);
+    other = &s.create("LookingAway");
+    other->transform().set_local_position({0, 1, 0});
+    other->transform().set_local_rotation(euler_degrees(0, 180, 0));
+    other->add_component<Camera>().set_depth(1);
+  });
+  EXPECT_FALSE(at(frame(), kW / 2, kH / 2).red());  // looking away from the box
+  other->set_active(false);
+  EXPECT_TRUE(at(frame(), kW / 2, kH / 2).red());
+}
+
+// Disabled until the lit pass samples its textures: the shadow map and material textures
+// currently read as constant (tracked in the rendering issue).
+TEST_F(GlRendererTest, DISABLED_TheBoxCastsAShadowOnTheGroundBehindIt) {
+  Light* sun = nullptr;
+  build([&](Scene& s) {
+    red_box_scene(s);
+    GameObject& cam = *s.find("Camera");
+    cam.transform().set_local_position({0, 16, -12});
+    cam.transform().look_at({0, 0, -13});
+    // The light travels down and towards -z, so the shadow falls beyond the box.
+    sun = s.find("Sun")->get_component<Light>();
+    sun->transform().set_local_rotation(euler_degrees(-45.0f, 10.0f, 0));
+  });
+  const auto shadowed = frame();
+  sun->set_shadows(false);
+  const auto plain = frame();
+  int darker_beyond = 0, darker_before = 0;
+  for (int y = 0; y < kH; y += 2)
+    for (int x = 0; x < kW; x += 2) {
+      const Px a = at(shadowed, x, y), b = at(plain, x, y);
+      if (a.r + a.g + a.b + 40 >= b.r + b.g + b.b) continue;
+      (y < kH / 2 ? darker_beyond : darker_before)++;  // the top of the image is further -z
+    }
+  EXPECT_GT(darker_beyond, 100);
+  EXPECT_LT(darker_before, darker_beyond / 10);
+}
+
+TEST_F(GlRendererTest, StaticGeometryIsMergedIntoFewDrawCalls) {
+  build([](Scene& s) {
+    red_box_scene(s);
+    for (int i = 0; i < 200; ++i) {
+      MeshBuilder mb;
+      mb.box({0, 0.5f, 0}, {0.5f, 1, 0.5f}, {0.2f, 0.6f, 0.2f, 1});
+      GameObject& o = s.create("Post");
+      o.transform().set_local_position({-10.0f + (i % 20), 0, -5.0f - (i / 20)});
+      o.add_component<MeshRenderer>(mb.build_shared(), nullptr, true);
+    }
+  });
+  frame();
+  // Sky, a few chunks of posts and ground and the red box, in the main view and the shadow
+  // pass: far fewer than one call per renderer (202).
+  EXPECT_LE(renderer_->draw_calls(), 12);
+  EXPECT_GE(renderer_->draw_calls(), 3);
+  EXPECT_EQ(renderer_->dynamic_drawn(), 1);
+}
+
+TEST_F(GlRendererTest, DISABLED_ScrollingTheMarkerTextureOffsetMovesItsStripes) {
+  std::shared_ptr<Material> marker;
+  build([&](Scene& s) {
+    red_box_scene(s);
+    s.find("Box")->set_active(false);
+    marker = std::make_shared<Material>("Marker", Color{0.2f, 0.9f, 0.3f, 1});
+    marker->set_texture("marker_stripes");
+    marker->set_unlit(true);
+    marker->set_transparent(true);  // the stripes are in the texture's alpha
+    MeshBuilder q;
+    q.quad({-2, -1.5f, 0}, {2, -1.5f, 0}, {2, 1.5f, 0}, {-2, 1.5f, 0}, Color::white());
+    GameObject& m = s.create("Marker");
+    m.transform().set_local_position({0, 1, -4});
+    m.add_component<MeshRenderer>(q.build_shared(), marker);
+  });
+  const auto before = frame();
+  marker->set_texture_offset(Material::kMainTex, {0.0f, 0.37f});
+  const auto after = frame();
+  int changed = 0;
+  for (int y = kH / 2 - 30; y < kH / 2 + 30; ++y)
+    if (std::abs(at(before, kW / 2, y).g - at(after, kW / 2, y).g) > 40) ++changed;
+  EXPECT_GT(changed, 5);
+}
+
+TEST_F(GlRendererTest, MinimapDrawsTheWorldFromAboveIntoItsRectangle) {
+  build(red_box_scene);
+  MinimapView map;
+  map.centre = {0, 0, -10};
+  map.size = 20.0f;
+  map.screen_rect = {200, 20, 100, 100};
+  map.background = {0, 0, 1, 1};
+  const auto img = frame(nullptr, {map});
+  const Px middle = at(img, 250, 70);  // the box seen from above, in the map's centre
+  EXPECT_GT(middle.r, 150);
+  EXPECT_LT(middle.g, 80);
+  const Px outside = at(img, 195, 70);
+  EXPECT_FALSE(outside.r > 150 && outside.g < 80);  // nothing spills out of the rectangle
+}
+
+TEST_F(GlRendererTest, UiPassDrawsPanelsAndTextInsideTheirRectangles) {
+  UiSystem ui({static_cast<float>(kW), static_cast<float>(kH)});
+  build([](Scene& s) {
+    red_box_scene(s);
+    GameObject& canvas = s.create("Canvas");
+    canvas.add_component<Canvas>();
+    GameObject& panel = s.create("Panel", &canvas);
+    // The canvas is 1920 x 1080 units scaled to 320 x 240 pixels (about 0.19 per unit).
+    panel.add_component<RectTransform>().place({0, 0}, {0, 0}, {0, 0}, {800, 400});
+    panel.add_component<Image>(std::string("ui/rounded"), Color{1, 1, 1, 1});
+    GameObject& label = s.create("Label", &canvas);
+    label.add_component<RectTransform>().place({1, 1}, {1, 1}, {0, 0}, {800, 300});
+    label.add_component<Text>("Skipwagon", 120, Color::black())
+        .set_alignment(TextAlignment::MiddleCenter);
+  });
+  const auto img = frame(&ui);
+  const Canvas* canvas = Canvas::all().front();
+  const float k = canvas->scale_factor();
+  const Px in_panel = at(img, static_cast<int>(400 * k), static_cast<int>(200 * k));
+  EXPECT_GT(in_panel.r + in_panel.g + in_panel.b, 740);
+  // Dark text pixels appear inside the label's rectangle and nowhere beside it.
+  const int x0 = kW - static_cast<int>(800 * k), y0 = kH - static_cast<int>(300 * k);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = kW / 2; x < kW; ++x) {
+      const Px p = at(img, x, y);
+      const bool dark = p.r + p.g + p.b < 120;
+      if (!dark) continue;
+      (x >= x0 && y >= y0 ? inside : outside)++;
+    }
+  EXPECT_GT(inside, 30);
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <dlfcn.h>
+
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace engine::test {
+
+// An OpenGL ES 3.0 context through EGL in a hidden GLFW window, for tests that check pixels.
+// This test binary links only the renderer, so GLFW is opened at run time; no display (or no
+// GLFW) leaves ok() false and the tests skip.
+class GlTestContext {
+ public:
+  GlTestContext(int width, int height) : width_(width), height_(height) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+    lib_ = dlopen("libglfw.so.3", RTLD_NOW | RTLD_LOCAL);
+    if (!lib_) return;
+    init_ = reinterpret_cast<decltype(init_)>(dlsym(lib_, "glfwInit"));
+    terminate_ = reinterpret_cast<decltype(terminate_)>(dlsym(lib_, "glfwTerminate"));
+    hint_ = reinterpret_cast<decltype(hint_)>(dlsym(lib_, "glfwWindowHint"));
+    create_ = reinterpret_cast<decltype(create_)>(dlsym(lib_, "glfwCreateWindow"));
+    destroy_ = reinterpret_cast<decltype(destroy_)>(dlsym(lib_, "glfwDestroyWindow"));
+    current_ = reinterpret_cast<decltype(current_)>(dlsym(lib_, "glfwMakeContextCurrent"));
+    if (!init_ || !terminate_ || !hint_ || !create_ || !destroy_ || !current_ || !init_()) return;
+    hint_(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    hint_(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    hint_(GLFW_CONTEXT_VERSION_MINOR, 0);
+    hint_(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    hint_(GLFW_VISIBLE, GLFW_FALSE);
+    hint_(GLFW_DEPTH_BITS, 24);
+    window_ = create_(width, height, "test", nullptr, nullptr);
+    if (window_) current_(window_);
+  }
+  ~GlTestContext() {
+    if (window_) destroy_(window_);
+    if (init_ && terminate_) terminate_();
+    if (lib_) dlclose(lib_);
+  }
+  GlTestContext(const GlTestContext&) = delete;
+  GlTestContext& operator=(const GlTestContext&) = delete;
+
+  bool ok() const { return window_ != nullptr; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  int width_, height_;
+  void* lib_ = nullptr;
+  int (*init_)() = nullptr;
+  void (*terminate_)() = nullptr;
+  void (*hint_)(int, int) = nullptr;
+  GLFWwindow* (*create_)(int, int, const char*, GLFWmonitor*, GLFWwindow*) = nullptr;
+  void (*destroy_)(GLFWwindow*) = nullptr;
+  void (*current_)(GLFWwindow*) = nullptr;
+  GLFWwindow* window_ = nullptr;
+};
+
+}  // namespace engine::test

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/MeshBuilder.h"
+
+namespace engine {
+namespace {
+
+// Every face of a closed solid must face away from its centre: a face wound the wrong way is
+// culled and leaves a hole in the model.
+void expect_outward(const Mesh& m, const Vec3& centre, const char* what) {
+  ASSERT_FALSE(m.empty()) << what;
+  for (std::size_t t = 0; t < m.indices().size(); t += 3) {
+    const Vertex& a = m.vertices()[m.indices()[t]];
+    const Vertex& b = m.vertices()[m.indices()[t + 1]];
+    const Vertex& c = m.vertices()[m.indices()[t + 2]];
+    const Vec3 face = glm::normalize(glm::cross(b.position - a.position, c.position - a.position));
+    const Vec3 mid = (a.position + b.position + c.position) / 3.0f;
+    EXPECT_GT(glm::dot(face, mid - centre), 0.0f) << what << " triangle " << t / 3;
+    EXPECT_NEAR(glm::dot(face, a.normal), 1.0f, 1e-4f) << what << " flat normal " << t / 3;
+  }
+}
+
+TEST(MeshBuilder, ClosedPrimitivesFaceOutwards) {
+  const Color c = Color::white();
+  struct Case {
+    const char* name;
+    void (*build)(MeshBuilder&, const Color&);
+    Vec3 centre;
+  };
+  const Case cases[] = {
+      {"box",
+       [](MeshBuilder& b, const Color& k) {
+         b.box({1, 2, 3}, {2, 1, 4}, k);
+       },
+       {1, 2, 3}},
+      {"prism",
+       [](MeshBuilder& b, const Color& k) {
+         b.prism({0, 0, 0}, {4, 2, 3}, k);
+       },
+       {0, 0.5f, 0}},
+      {"ramp",
+       [](MeshBuilder& b, const Color& k) {
+         b.ramp({0, 0, 0}, {2, 1, 4}, k);
+       },
+       {0, 0.3f, 0.6f}},
+      {"hip roof",
+       [](MeshBuilder& b, const Color& k) {
+         b.hip_roof({0, 0, 0}, {6, 2, 4}, 0, k);
+       },
+       {0, 0.4f, 0}},
+      {"hip roof deep",
+       [](MeshBuilder& b, const Color& k) {
+         b.hip_roof({0, 0, 0}, {4, 2, 6}, 0, k);
+       },
+       {0, 0.4f, 0}},
+      {"wheel",
+       [](MeshBuilder& b, const Color& k) {
+         b.cylinder({0, 0, 0}, 0.5f, 0.4f, 12, MeshBuilder::Axis::X, k, k);
+       },
+       {0, 0, 0}},
+      {"cone",
+       [](MeshBuilder& b, const Color& k) {
+         b.cone({0, 0, 0}, 1, 2, 7, k);
+       },
+       {0, 0.5f, 0}},
+      {"ball",
+       [](MeshBuilder& b, const Color& k) {
+         b.ball({0, 1, 0}, 1, 7, 5, k);
+       },
+       {0, 1, 0}},
+  };
+  for (const Case& k : cases) {
+    MeshBuilder b;
+    k.build(b, c);
+    expect_outward(b.mesh(), k.centre, k.name);
+  }
+}
+
+TEST(MeshBuilder, MirroringTransformKeepsFacesOutward) {
+  MeshBuilder b;
+  b.push(glm::scale(Mat4(1.0f), {-1.0f, 1.0f, 1.0f}));
+  b.box({2, 0, 0}, {1, 1, 1}, Color::white());
+  b.pop();
+  expect_outward(b.mesh(), {-2, 0, 0}, "mirrored box");
+
+  Mesh merged;
+  MeshBuilder unit;
+  unit.box({0, 0, 0}, {1, 1, 1}, Color::white());
+  merged.append(unit.mesh(), glm::scale(glm::translate(Mat4(1.0f), {5, 0, 0}), {-2, 1, 1}));
+  expect_outward(merged, {5, 0, 0}, "mirrored append");
+  EXPECT_NEAR(merged.bounds().min.x, 4.0f, 1e-5f);
+  EXPECT_NEAR(merged.bounds().max.x, 6.0f, 1e-5f);
+}
+
+TEST(Mesh, EditsChangeTheRevisionAndCopiesGetTheirOwnId) {
+  Mesh m;
+  const auto r0 = m.revision();
+  m.add_triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, Color::white());
+  EXPECT_GT(m.revision(), r0);
+  const auto r1 = m.revision();
+  m.edit_vertices()[0].position.x = 2.0f;
+  EXPECT_GT(m.revision(), r1);
+  const Mesh copy = m;
+  EXPECT_NE(copy.id(), m.id());
+  EXPECT_EQ(copy.vertices().size(), m.vertices().size());
+  // A degenerate face adds nothing rather than a black speck with a zero normal.
+  m.add_triangle({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, Color::white());
+  EXPECT_EQ(m.triangle_count(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
