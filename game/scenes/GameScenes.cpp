@@ -1,0 +1,37 @@
+#include "game/scenes/GameScenes.h"
+
+#include "engine/core/Log.h"
+#include "game/scenes/MenuScene.h"
+#include "game/scenes/SceneCheck.h"
+#include "game/scenes/StartupScene.h"
+
+namespace game {
+
+namespace {
+
+void checked(engine::Scene& s) {
+  for (const auto& p : SceneCheck::problems(s))
+    engine::Log::error("scene '" + s.name() + "': " + p);
+}
+
+}  // namespace
+
+SceneAssets load_assets(const std::string& content_dir) {
+  SceneAssets a;
+  a.content = std::make_shared<const GameContent>(GameContent::load(content_dir));
+  a.sounds = std::make_shared<const GameSounds>();
+  return a;
+}
+
+void register_scenes(engine::Engine& engine, SceneAssets assets) {
+  engine.add_scene(kStartupScene, [assets](engine::Scene& s) {
+    StartupScene::build(s, assets);
+    checked(s);
+  });
+  engine.add_scene(kMenuScene, [assets](engine::Scene& s) {
+    MenuScene::build(s, assets);
+    checked(s);
+  });
+}
+
+}  // namespace game

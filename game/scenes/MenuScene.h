@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+#include "game/scenes/SceneAssets.h"
+
+namespace game {
+
+// "MainMenu": the main menu, the garage with its three trucks on show, the mission selection,
+// the settings screen, the exit panel and the loading screen, every control bound to the
+// operation it stands for.
+class MenuScene {
+ public:
+  static void build(engine::Scene& scene, const SceneAssets& assets);
+};
+
+}  // namespace game
