@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Log.h"
+#include "game/scenes/GamePlayScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/SceneCheck.h"
 #include "game/scenes/StartupScene.h"
@@ -30,6 +31,10 @@ void register_scenes(engine::Engine& engine, SceneAssets assets) {
   });
   engine.add_scene(kMenuScene, [assets](engine::Scene& s) {
     MenuScene::build(s, assets);
+    checked(s);
+  });
+  engine.add_scene(kGamePlayScene, [assets](engine::Scene& s) {
+    GamePlayScene::build(s, assets);
     checked(s);
   });
 }

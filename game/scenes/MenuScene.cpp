@@ -33,8 +33,8 @@ using Place = UiKit::Place;
 
 namespace {
 
-constexpr engine::TruckKind kKinds[] = {engine::TruckKind::RearLoader, engine::TruckKind::SideLoader,
-                                        engine::TruckKind::FrontLoader};
+constexpr engine::TruckKind kKinds[] = {
+    engine::TruckKind::RearLoader, engine::TruckKind::SideLoader, engine::TruckKind::FrontLoader};
 
 GameObject& hidden(GameObject& o) {
   o.set_active(false);
@@ -43,13 +43,15 @@ GameObject& hidden(GameObject& o) {
 
 // The corner coin counter every screen has.
 engine::Text& coins(UiKit& ui, GameObject& parent, const char* name) {
-  GameObject& box = ui.box(parent, std::string(name) + "Box", Place::at({1, 0}, {-30, 30}, {420, 90}));
+  GameObject& box =
+      ui.box(parent, std::string(name) + "Box", Place::at({1, 0}, {-30, 30}, {420, 90}));
   box.add_component<engine::Image>().set_color(UiStyle::kCard);
   return ui.text(box, name, Place::centre({0, 0}, {400, 90}), "Coins : 0", 42, UiStyle::kAccent);
 }
 
 engine::Text& title(UiKit& ui, GameObject& parent, const std::string& text) {
-  return ui.text(parent, "Title", Place::at({0.5f, 0}, {0, 40}, {1100, 120}), text, 80, UiStyle::kText);
+  return ui.text(parent, "Title", Place::at({0.5f, 0}, {0, 40}, {1100, 120}), text, 80,
+                 UiStyle::kText);
 }
 
 // A slide-in for the main menu panel's entrance: the panel's alpha rises over half a second.
@@ -77,13 +79,18 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
     engine::MeshBuilder mb;
     engine::TownModels::ground(mb, {0, 0, 0}, 160, engine::Palette::kGrass);
     engine::TownModels::road(mb, {0, 0.01f, 0}, 60, 12, false);
-    engine::TownModels::building(mb, {-14, 0, -22}, {12, 10}, {engine::Palette::kWallCream, engine::Palette::kRoofRed});
-    engine::TownModels::building(mb, {2, 0, -24}, {14, 10}, {engine::Palette::kWallSky, engine::Palette::kRoofSlate, engine::TownModels::RoofKind::Hip, 3});
-    engine::TownModels::building(mb, {18, 0, -22}, {10, 10}, {engine::Palette::kWallMint, engine::Palette::kRoofBrown});
+    engine::TownModels::building(mb, {-14, 0, -22}, {12, 10},
+                                 {engine::Palette::kWallCream, engine::Palette::kRoofRed});
+    engine::TownModels::building(mb, {2, 0, -24}, {14, 10},
+                                 {engine::Palette::kWallSky, engine::Palette::kRoofSlate,
+                                  engine::TownModels::RoofKind::Hip, 3});
+    engine::TownModels::building(mb, {18, 0, -22}, {10, 10},
+                                 {engine::Palette::kWallMint, engine::Palette::kRoofBrown});
     engine::TownModels::tree(mb, {-8, 0, -12}, 0, 6);
     engine::TownModels::tree(mb, {11, 0, -13}, 1, 7);
-    s.create("Showroom").add_component<engine::MeshRenderer>(mb.build_shared(),
-                                                             engine::Material::vertex_lit(), true);
+    s.create("Showroom")
+        .add_component<engine::MeshRenderer>(mb.build_shared(), engine::Material::vertex_lit(),
+                                             true);
   }
   assets.camera(s, "GarageCamera", {7.5f, 4.0f, 11.0f}, {0, 1.4f, 0}, 50);
 
@@ -119,14 +126,17 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   menu.exitMenu = exitPanel;
   menu.TotalCoins = coins(ui, menuPanel, "MenuCoins");
   menu.countingSound = assets.sounds->get(GameSounds::kCoinCount);
-  ui.text(menuPanel, "Logo", Place::at({0.5f, 0}, {0, 120}, {1400, 200}), "SKIPWAGON", 150, UiStyle::kAccent);
-  ui.button(menuPanel, "Play", Place::centre({0, 60}, {520, 170}), "PLAY", &menu, "Play", {}, UiStyle::kGo);
+  ui.text(menuPanel, "Logo", Place::at({0.5f, 0}, {0, 120}, {1400, 200}), "SKIPWAGON", 150,
+          UiStyle::kAccent);
+  ui.button(menuPanel, "Play", Place::centre({0, 60}, {520, 170}), "PLAY", &menu, "Play", {},
+            UiStyle::kGo);
   const char* row[] = {"Setting", "Rate", "More", "Exit"};
   const char* labels[] = {"Settings", "Rate us", "More games", "Exit"};
   for (int i = 0; i < 4; ++i)
-    ui.button(menuPanel, row[i], Place::centre({-495 + 330.0f * i, 300}, {300, 110}), labels[i], &menu, row[i]);
-  ui.button(menuPanel, "GetCashBtn", Place::at({0, 1}, {40, -40}, {460, 110}), "Watch a video: +500",
-            &menu, "GetCashBtn", {}, UiStyle::kAccent);
+    ui.button(menuPanel, row[i], Place::centre({-495 + 330.0f * i, 300}, {300, 110}), labels[i],
+              &menu, row[i]);
+  ui.button(menuPanel, "GetCashBtn", Place::at({0, 1}, {40, -40}, {460, 110}),
+            "Watch a video: +500", &menu, "GetCashBtn", {}, UiStyle::kAccent);
 
   // ---- garage -----------------------------------------------------------------------------
   display.add_component<engine::AudioSource>().set_loop(true);
@@ -148,16 +158,19 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   GameObject& popup = hidden(ui.box(garageUi, "Popup", Place::centre({0, -120}, {1000, 260})));
   popup.add_component<engine::Image>().set_color(UiStyle::kCard);
   typing.instructionText = ui.text(popup, "PopupText", Place::centre({0, -30}, {940, 160}), "", 40);
-  ui.button(popup, "PopupDisable", Place::at({0.5f, 1}, {0, -20}, {240, 80}), "OK", &garage, "PopupDisable");
+  ui.button(popup, "PopupDisable", Place::at({0.5f, 1}, {0, -20}, {240, 80}), "OK", &garage,
+            "PopupDisable");
   garage.popupPanel = popup;
   const auto& trucks = assets.content->trucks();
   auto spec = [&](int i) -> GameObject& {
     const auto& t = trucks[static_cast<std::size_t>(i)].tuning;
-    GameObject& box = ui.box(garageUi, "Spec" + std::to_string(i + 1), Place::at({0, 1}, {40, -220}, {560, 300}));
+    GameObject& box =
+        ui.box(garageUi, "Spec" + std::to_string(i + 1), Place::at({0, 1}, {40, -220}, {560, 300}));
     box.add_component<engine::Image>().set_color(UiStyle::kCard);
     ui.text(box, "SpecText", Place::centre({0, 0}, {520, 280}),
-            trucks[static_cast<std::size_t>(i)].name + "\nTop speed " + std::to_string(static_cast<int>(t.top_speed_kmh)) +
-                " km/h\nMass " + std::to_string(static_cast<int>(t.mass / 1000)) + " t",
+            trucks[static_cast<std::size_t>(i)].name + "\nTop speed " +
+                std::to_string(static_cast<int>(t.top_speed_kmh)) + " km/h\nMass " +
+                std::to_string(static_cast<int>(t.mass / 1000)) + " t",
             38, UiStyle::kText, engine::TextAlignment::MiddleLeft);
     if (i > 0) box.set_active(false);
     return box;
@@ -165,20 +178,36 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   garage.truck1Specifications = spec(0);
   garage.truck2Specifications = spec(1);
   garage.truck3Specifications = spec(2);
-  garage.priceTruck2 = ui.text(garageUi, "Price2", Place::at({0.5f, 1}, {0, -220}, {600, 80}), "Price : 3000", 48, UiStyle::kAccent).game_object();
-  garage.priceTruck3 = ui.text(garageUi, "Price3", Place::at({0.5f, 1}, {0, -220}, {600, 80}), "Price : 5000", 48, UiStyle::kAccent).game_object();
+  garage.priceTruck2 = ui.text(garageUi, "Price2", Place::at({0.5f, 1}, {0, -220}, {600, 80}),
+                               "Price : 3000", 48, UiStyle::kAccent)
+                           .game_object();
+  garage.priceTruck3 = ui.text(garageUi, "Price3", Place::at({0.5f, 1}, {0, -220}, {600, 80}),
+                               "Price : 5000", 48, UiStyle::kAccent)
+                           .game_object();
   garage.priceTruck2->set_active(false);
   garage.priceTruck3->set_active(false);
-  garage.buyBtn1 = ui.button(garageUi, "BuyBtn1", Place::at({0.5f, 1}, {0, -80}, {420, 120}), "Buy", &garage, "BuyBtn1", {}, UiStyle::kAccent).game_object();
-  garage.buyBtn2 = ui.button(garageUi, "BuyBtn2", Place::at({0.5f, 1}, {0, -80}, {420, 120}), "Buy", &garage, "BuyBtn2", {}, UiStyle::kAccent).game_object();
+  garage.buyBtn1 = ui.button(garageUi, "BuyBtn1", Place::at({0.5f, 1}, {0, -80}, {420, 120}), "Buy",
+                             &garage, "BuyBtn1", {}, UiStyle::kAccent)
+                       .game_object();
+  garage.buyBtn2 = ui.button(garageUi, "BuyBtn2", Place::at({0.5f, 1}, {0, -80}, {420, 120}), "Buy",
+                             &garage, "BuyBtn2", {}, UiStyle::kAccent)
+                       .game_object();
   garage.buyBtn1->set_active(false);
   garage.buyBtn2->set_active(false);
-  garage.selectBtn = ui.button(garageUi, "SelectBtn", Place::at({0.5f, 1}, {0, -80}, {420, 120}), "Select", &garage, "SelectBtn", {}, UiStyle::kGo).game_object();
-  garage.getCoinBtn = ui.button(garageUi, "GetCoins", Place::at({1, 1}, {-40, -40}, {460, 110}), "Watch a video: +500", &garage, "GetCashBtn", {}, UiStyle::kAccent).game_object();
-  ui.button(garageUi, "TuggleLeft", Place::at({0, 0.5f}, {40, 0}, {150, 200}), "<", &garage, "TuggleLeft");
-  ui.button(garageUi, "TuggleRight", Place::at({1, 0.5f}, {-40, 0}, {150, 200}), ">", &garage, "TuggleRight");
-  ui.button(garageUi, "Back", Place::at({0, 0}, {30, 30}, {220, 90}), "Back", &garage, "Back", {}, UiStyle::kNeutral);
-  ui.button(garageUi, "GarageSetting", Place::at({1, 0}, {-480, 30}, {220, 90}), "Settings", &garage, "Setting", {}, UiStyle::kNeutral);
+  garage.selectBtn = ui.button(garageUi, "SelectBtn", Place::at({0.5f, 1}, {0, -80}, {420, 120}),
+                               "Select", &garage, "SelectBtn", {}, UiStyle::kGo)
+                         .game_object();
+  garage.getCoinBtn = ui.button(garageUi, "GetCoins", Place::at({1, 1}, {-40, -40}, {460, 110}),
+                                "Watch a video: +500", &garage, "GetCashBtn", {}, UiStyle::kAccent)
+                          .game_object();
+  ui.button(garageUi, "TuggleLeft", Place::at({0, 0.5f}, {40, 0}, {150, 200}), "<", &garage,
+            "TuggleLeft");
+  ui.button(garageUi, "TuggleRight", Place::at({1, 0.5f}, {-40, 0}, {150, 200}), ">", &garage,
+            "TuggleRight");
+  ui.button(garageUi, "Back", Place::at({0, 0}, {30, 30}, {220, 90}), "Back", &garage, "Back", {},
+            UiStyle::kNeutral);
+  ui.button(garageUi, "GarageSetting", Place::at({1, 0}, {-480, 30}, {220, 90}), "Settings",
+            &garage, "Setting", {}, UiStyle::kNeutral);
 
   // ---- mission selection ------------------------------------------------------------------
   auto& selection = levels.add_component<LevelSelection>();
@@ -191,51 +220,68 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   selection.TotalCoins = coins(ui, levelsUi, "LevelCoins");
   title(ui, levelsUi, "Choose a mission");
   for (int i = 0; i < 10; ++i) {
-    const float x = -640 + 320.0f * static_cast<float>(i % 5), y = -120 + 240.0f * static_cast<float>(i / 5);
-    auto& b = ui.button(levelsUi, "Mission" + std::to_string(i + 1), Place::centre({x, y}, {260, 200}),
-                        std::to_string(i + 1), &selection, "ButtonClicked", i + 1, UiStyle::kLocked);
+    const float x = -640 + 320.0f * static_cast<float>(i % 5),
+                y = -120 + 240.0f * static_cast<float>(i / 5);
+    auto& b =
+        ui.button(levelsUi, "Mission" + std::to_string(i + 1), Place::centre({x, y}, {260, 200}),
+                  std::to_string(i + 1), &selection, "ButtonClicked", i + 1, UiStyle::kLocked);
     b.game_object().get_component<engine::Image>()->set_sprite("mission_locked");
-    selection.ref_total_missions.push_back({engine::Ref<GameObject>(b.game_object()), "mission_open", false, "mission_chosen"});
+    selection.ref_total_missions.push_back(
+        {engine::Ref<GameObject>(b.game_object()), "mission_open", false, "mission_chosen"});
   }
-  ui.button(levelsUi, "LevelsSelect", Place::at({0.5f, 1}, {0, -60}, {460, 130}), "Start", &selection, "SelectBtn", {}, UiStyle::kGo);
-  ui.button(levelsUi, "Backbtn", Place::at({0, 0}, {30, 30}, {220, 90}), "Back", &selection, "Backbtn", {}, UiStyle::kNeutral);
-  ui.button(levelsUi, "LevelsSetting", Place::at({1, 0}, {-480, 30}, {220, 90}), "Settings", &selection, "Setting", {}, UiStyle::kNeutral);
+  ui.button(levelsUi, "LevelsSelect", Place::at({0.5f, 1}, {0, -60}, {460, 130}), "Start",
+            &selection, "SelectBtn", {}, UiStyle::kGo);
+  ui.button(levelsUi, "Backbtn", Place::at({0, 0}, {30, 30}, {220, 90}), "Back", &selection,
+            "Backbtn", {}, UiStyle::kNeutral);
+  ui.button(levelsUi, "LevelsSetting", Place::at({1, 0}, {-480, 30}, {220, 90}), "Settings",
+            &selection, "Setting", {}, UiStyle::kNeutral);
 
   // ---- loading screen ---------------------------------------------------------------------
   auto& load = loading.add_component<LoadingScene>();
   load.isGamePlay = true;
   load.next_Scene = "GamePlay";
-  ui.text(loading, "LoadingTitle", Place::centre({0, -120}, {1200, 140}), "Loading the town...", 72, UiStyle::kText);
+  ui.text(loading, "LoadingTitle", Place::centre({0, -120}, {1200, 140}), "Loading the town...", 72,
+          UiStyle::kText);
   auto& bar = ui.slider(loading, "LoadingBar", Place::centre({0, 80}, {1200, 60}), 0, 1, 0);
   bar.set_interactable(false);
   load.truckMoveSlider = bar.game_object();
   ui.text(loading, "Tip", Place::at({0.5f, 1}, {0, -80}, {1600, 80}),
-          "Tip: bumps cost health, and running over a pedestrian ends the mission.", 38, UiStyle::kText);
+          "Tip: bumps cost health, and running over a pedestrian ends the mission.", 38,
+          UiStyle::kText);
 
   // ---- settings ---------------------------------------------------------------------------
   auto& controller = settings.add_component<Controller>();
   title(ui, settings, "Settings");
   const char* schemes[] = {"Tilt", "Buttons", "Wheel", "Joystick"};
   for (int i = 0; i < 4; ++i) {
-    auto& b = ui.button(settings, std::string("Scheme") + schemes[i], Place::centre({-540 + 360.0f * i, -160}, {300, 160}),
-                        schemes[i], &controller, "SetMobileController", i, UiStyle::kNeutral);
-    controller.controlImg.push_back(engine::Ref<engine::Image>(b.game_object().get_component<engine::Image>()));
+    auto& b = ui.button(settings, std::string("Scheme") + schemes[i],
+                        Place::centre({-540 + 360.0f * i, -160}, {300, 160}), schemes[i],
+                        &controller, "SetMobileController", i, UiStyle::kNeutral);
+    controller.controlImg.push_back(
+        engine::Ref<engine::Image>(b.game_object().get_component<engine::Image>()));
     controller.normalSprite.push_back("scheme_normal");
     controller.clickedSprite.push_back("scheme_selected");
   }
-  ui.text(settings, "SensitivityLabel", Place::centre({-560, 40}, {400, 70}), "Tilt sensitivity", 40, UiStyle::kText, engine::TextAlignment::MiddleLeft);
+  ui.text(settings, "SensitivityLabel", Place::centre({-560, 40}, {400, 70}), "Tilt sensitivity",
+          40, UiStyle::kText, engine::TextAlignment::MiddleLeft);
   auto& sens = ui.slider(settings, "Sensitivity", Place::centre({0, 40}, {600, 50}), 0, 4, 2);
   sens.add_on_value_changed(controller, "GyroSensitivity");
   controller.sensitivity = sens;
-  controller.sliderValue = ui.text(settings, "SliderValue", Place::centre({420, 40}, {200, 70}), "50%", 40, UiStyle::kAccent);
-  auto toggle = [&](const char* name, const char* label, const char* arg, float x) -> engine::Image& {
-    ui.button(settings, std::string(name) + "Toggle", Place::centre({x, 220}, {340, 120}), label, &controller, "ButtonInput", std::string(arg), UiStyle::kNeutral);
-    return ui.image(settings, std::string(name) + "On", Place::centre({x + 130, 190}, {50, 50}), UiStyle::kGo, "switch_on");
+  controller.sliderValue = ui.text(settings, "SliderValue", Place::centre({420, 40}, {200, 70}),
+                                   "50%", 40, UiStyle::kAccent);
+  auto toggle = [&](const char* name, const char* label, const char* arg,
+                    float x) -> engine::Image& {
+    ui.button(settings, std::string(name) + "Toggle", Place::centre({x, 220}, {340, 120}), label,
+              &controller, "ButtonInput", std::string(arg), UiStyle::kNeutral);
+    return ui.image(settings, std::string(name) + "On", Place::centre({x + 130, 190}, {50, 50}),
+                    UiStyle::kGo, "switch_on");
   };
   controller.sound = toggle("Sound", "Sound", "Sound", -200);
   controller.music = toggle("Music", "Music", "Music", 200);
-  ui.button(settings, "BackPress", Place::at({0, 0}, {30, 30}, {220, 90}), "Back", &controller, "BackPress", {}, UiStyle::kNeutral);
-  ui.button(settings, "Next", Place::at({1, 1}, {-40, -40}, {320, 120}), "Drive!", &controller, "ButtonInput", std::string("Next"), UiStyle::kGo);
+  ui.button(settings, "BackPress", Place::at({0, 0}, {30, 30}, {220, 90}), "Back", &controller,
+            "BackPress", {}, UiStyle::kNeutral);
+  ui.button(settings, "Next", Place::at({1, 1}, {-40, -40}, {320, 120}), "Drive!", &controller,
+            "ButtonInput", std::string("Next"), UiStyle::kGo);
   controller.totalCoins = coins(ui, settings, "SettingsCoins");
   controller.loadingScreen = loading;
   controller.levelSelection = levels;
@@ -251,15 +297,21 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   GameObject& exitCard = ui.box(exitPanel, "ExitCard", Place::centre({0, 0}, {1300, 760}));
   exitCard.add_component<engine::Image>().set_color(UiStyle::kCard);
   exit.TotalCoins = coins(ui, exitPanel, "ExitCoins");
-  ui.text(exitCard, "ExitQuestion", Place::at({0.5f, 0}, {0, 40}, {1200, 100}), "Leaving already? Try our other games:", 48);
+  ui.text(exitCard, "ExitQuestion", Place::at({0.5f, 0}, {0, 40}, {1200, 100}),
+          "Leaving already? Try our other games:", 48);
   const char* promos[] = {"Bus Depot", "Tow Truck Town", "Street Sweeper"};
   for (int i = 0; i < 3; ++i)
-    ui.button(exitCard, std::string("Promo") + std::to_string(i + 1), Place::centre({-400 + 400.0f * i, -40}, {360, 220}), promos[i],
-              &exit, "ButtonInput", i + 1, UiStyle::kButton);
-  ui.button(exitCard, "View", Place::centre({0, 150}, {460, 90}), "All our games", &exit, "View", {}, UiStyle::kNeutral);
-  ui.button(exitCard, "ExitGame", Place::at({0.5f, 1}, {-200, -40}, {340, 110}), "Quit", &exit, "Exit", {}, UiStyle::kDanger);
-  ui.button(exitCard, "ExitBack", Place::at({0.5f, 1}, {200, -40}, {340, 110}), "Stay", &exit, "Back", {}, UiStyle::kGo);
-  ui.button(exitPanel, "ExitSetting", Place::at({1, 0}, {-480, 30}, {220, 90}), "Settings", &exit, "Setting", {}, UiStyle::kNeutral);
+    ui.button(exitCard, std::string("Promo") + std::to_string(i + 1),
+              Place::centre({-400 + 400.0f * i, -40}, {360, 220}), promos[i], &exit, "ButtonInput",
+              i + 1, UiStyle::kButton);
+  ui.button(exitCard, "View", Place::centre({0, 150}, {460, 90}), "All our games", &exit, "View",
+            {}, UiStyle::kNeutral);
+  ui.button(exitCard, "ExitGame", Place::at({0.5f, 1}, {-200, -40}, {340, 110}), "Quit", &exit,
+            "Exit", {}, UiStyle::kDanger);
+  ui.button(exitCard, "ExitBack", Place::at({0.5f, 1}, {200, -40}, {340, 110}), "Stay", &exit,
+            "Back", {}, UiStyle::kGo);
+  ui.button(exitPanel, "ExitSetting", Place::at({1, 0}, {-480, 30}, {220, 90}), "Settings", &exit,
+            "Setting", {}, UiStyle::kNeutral);
 }
 
 }  // namespace game

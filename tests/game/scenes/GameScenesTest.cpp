@@ -20,7 +20,9 @@ struct GameScenesTest : ::testing::Test {
   engine::UiSystem ui;
   engine::LogCapture log;
 
-  GameScenesTest() { game::register_scenes(engine, game::load_assets(game::GameContent::default_dir())); }
+  GameScenesTest() {
+    game::register_scenes(engine, game::load_assets(game::GameContent::default_dir()));
+  }
   void run(double seconds) {
     for (double t = 0; t < seconds; t += 1.0 / 60) engine.step(1.0 / 60);
   }
@@ -50,6 +52,40 @@ TEST_F(GameScenesTest, FirstLaunchAsksForConsentThenOpensTheMainMenu) {
   EXPECT_TRUE(engine.find("MainMenuPanel"));
   EXPECT_FALSE(log.contains("MissingReference"));
   EXPECT_EQ(rt->prefs().get_int("TermsShown"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameScenesTest, MissionOnePlaysThroughWhenTheTruckReachesEachStop) {
+  const auto content = game::GameContent::load(game::GameContent::default_dir());
+  engine.load_scene("GamePlay");
+  run(0.5);
+  ASSERT_TRUE(press("SkipCutScene1"));
+  run(0.5);
+  ASSERT_TRUE(press("GotItBtnLevel1"));
+  run(0.5);
+  ASSERT_TRUE(press("GotItBtnLevel1"));
+  run(0.5);
+  engine::GameObject* truck = engine.find("Truck0");
+  ASSERT_TRUE(truck);
+  for (const auto& stop : content.missions()[0].stops) {
+    truck->transform().set_position(stop.spot.on_road + engine::Vec3(0, 0.8f, 0));
+    run(12);
+    if (stop.kind == game::GameContent::Stop::Kind::Collect) {
+      ASSERT_TRUE(press("Hide")) << "the next objective is shown";
+    }
+  }
+  EXPECT_TRUE(engine.find("RateUsPanel")) << "first completion asks for a rating";
+  // "Later" is a named button: its click reaches the completion through ButtonId.
+  for (auto* b : engine.find_objects_of_type<engine::Button>())
+    if (b->game_object().name() == "Later") b->click();
+  run(0.5);
+  EXPECT_TRUE(engine.find("LevelCompletePanel"));
+  EXPECT_EQ(rt->prefs().get_int("UnlockedMissions"), 1);
+  EXPECT_GE(rt->prefs().get_int("RewardedCoins"), 100);
+  for (const auto& line : log.lines()) EXPECT_EQ(line.find("issing"), std::string::npos) << line;
 }
 
 }  // namespace
