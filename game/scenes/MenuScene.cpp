@@ -211,8 +211,9 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
 
   // ---- mission selection ------------------------------------------------------------------
   auto& selection = levels.add_component<LevelSelection>();
-  GameObject& levelsUi = ui.panel(levels, "LevelsUi");
-  selection.disableAllUI = levelsUi;
+  // The screen's root is what every other screen shows and what leaving it hides.
+  GameObject& levelsUi = levels;
+  selection.disableAllUI = levels;
   selection.loadingImage = loading;
   selection.truckSelection = garageUi;
   selection.truckContainer = display;

@@ -89,3 +89,39 @@ TEST_F(GameScenesTest, MissionOnePlaysThroughWhenTheTruckReachesEachStop) {
 }
 
 }  // namespace
+
+namespace {
+
+// Presses the active button whose object has this name.
+bool tap(engine::Engine& e, const std::string& name) {
+  for (auto* b : e.find_objects_of_type<engine::Button>())
+    if (b->game_object().name() == name && b->game_object().active_in_hierarchy()) return b->click();
+  return false;
+}
+
+TEST_F(GameScenesTest, SettingsLeadBackToTheScreenTheyWereOpenedFrom) {
+  engine.load_scene("MainMenu");
+  run(0.5);
+  struct Step {
+    const char* button;
+    const char* shown;  // an object that must then be active
+  };
+  // Garage → settings → back lands in the garage; mission selection → back → settings → back
+  // lands in the garage; after choosing a truck, settings return to mission selection.
+  const Step journey[] = {
+      {"Play", "TruckSelection"},        {"GarageSetting", "Settings"},
+      {"BackPress", "TruckSelection"},   {"SelectBtn", "LevelSelectionScreen"},
+      {"Backbtn", "TruckSelection"},     {"GarageSetting", "Settings"},
+      {"BackPress", "TruckSelection"},   {"SelectBtn", "LevelSelectionScreen"},
+      {"LevelsSetting", "Settings"},     {"BackPress", "LevelSelectionScreen"},
+  };
+  for (const auto& step : journey) {
+    ASSERT_TRUE(tap(engine, step.button)) << step.button;
+    run(0.3);
+    EXPECT_TRUE(engine.find(step.shown)) << "after " << step.button;
+  }
+  EXPECT_FALSE(engine.find("Settings"));
+  EXPECT_FALSE(log.contains("issing"));
+}
+
+}  // namespace
