@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds (if needed) and starts the game.
+# Builds what is missing and starts the game: the desktop window when there is a display,
+# otherwise the headless game playing mission 1 by itself.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target skipwagon-sim $( [ -f apps/desktop/CMakeLists.txt ] && echo skipwagon )
-if [ -x build/bin/skipwagon ]; then
+cmake --build --preset dev --target skipwagon skipwagon-sim
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/bin/skipwagon ]; then
   exec build/bin/skipwagon "$@"
 fi
-echo "The windowed game is not built yet; running the headless game instead."
-exec build/bin/skipwagon-sim "$@"
+echo "No display here: running the headless game, which plays mission 1 by itself."
+exec build/bin/skipwagon-sim --autoplay --missions 1 "$@"

@@ -20,14 +20,14 @@ void StartupScene::build(engine::Scene& s, const SceneAssets& assets) {
   UiKit ui(s);
   engine::GameObject& canvas = ui.canvas("Canvas");
   engine::GameObject& background = ui.panel(canvas, "Background", UiStyle::kBackdrop);
-  ui.text(background, "Title", UiKit::Place::centre({0, -220}, {1400, 200}), "SKIPWAGON", 150,
+  ui.text(background, "Title", UiKit::Place::centre({0, -330}, {1400, 200}), "SKIPWAGON", 150,
           UiStyle::kAccent);
-  ui.text(background, "Tagline", UiKit::Place::centre({0, -90}, {1400, 80}),
+  ui.text(background, "Tagline", UiKit::Place::centre({0, -200}, {1400, 80}),
           "Ten missions. One garbage truck. A town that needs you.", 44, UiStyle::kText);
 
   auto& consent = canvas.add_component<UserConsentManager>();
   engine::GameObject& terms = ui.panel(canvas, "TermsPanel", UiStyle::kDim);
-  engine::GameObject& card = ui.box(terms, "Card", UiKit::Place::centre({0, 80}, {1200, 520}));
+  engine::GameObject& card = ui.box(terms, "Card", UiKit::Place::centre({0, 150}, {1200, 480}));
   card.add_component<engine::Image>().set_color(UiStyle::kCard);
   ui.text(card, "Question", UiKit::Place::at({0.5f, 0.0f}, {0, 60}, {1100, 260}),
           "Skipwagon is free and shows adverts.\nMay they be personalised for you?", 48,

@@ -1,0 +1,238 @@
+// skipwagon: the game in a desktop window.
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/input/InputState.h"
+#include "engine/minimap/Minimap.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Runtime.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/platform/desktop/DesktopWindow.h"
+#include "engine/platform/desktop/Screenshot.h"
+#include "engine/platform/openal/OpenALAudioDevice.h"
+#include "engine/prefs/FilePrefsBackend.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/scenes/GameScenes.h"
+
+#ifndef SKIPWAGON_VERSION
+#define SKIPWAGON_VERSION "0"
+#endif
+
+namespace {
+
+struct Options {
+  bool fullscreen = false;
+  int width = 1280, height = 720;
+  bool vsync = true;
+  std::string data_dir;
+  std::string screenshot;
+  double after = 5.0;  // seconds of play before the screenshot
+};
+
+const char* kUsage =
+    "usage: skipwagon [options]\n"
+    "  --windowed            play in a window (the default)\n"
+    "  --fullscreen          play full screen\n"
+    "  --size WxH            window size in screen units (default 1280x720)\n"
+    "  --vsync, --no-vsync   wait for the display's refresh (default on)\n"
+    "  --data-dir DIR        where progress is saved (default ~/.local/share/skipwagon)\n"
+    "  --screenshot FILE     write a PNG of the window after --after SECONDS (default 5), then "
+    "quit\n"
+    "  --version, --help\n"
+    "Keys: arrows or WASD drive, space brakes, H horns, Esc pauses (and goes back in menus).\n";
+
+// Parses the command line; returns -1 to go on, else the exit code.
+int parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "skipwagon: %s needs a value\n%s", a.c_str(), kUsage);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--windowed") {
+      o.fullscreen = false;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--size") {
+      const std::string v = value();
+      if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 320 ||
+          o.height < 200) {
+        std::fprintf(stderr, "skipwagon: --size wants WxH, at least 320x200 (got '%s')\n",
+                     v.c_str());
+        return 2;
+      }
+    } else if (a == "--vsync") {
+      o.vsync = true;
+    } else if (a == "--no-vsync") {
+      o.vsync = false;
+    } else if (a == "--data-dir") {
+      o.data_dir = value();
+    } else if (a == "--screenshot") {
+      o.screenshot = value();
+    } else if (a == "--after") {
+      o.after = std::atof(value().c_str());
+    } else if (a == "--version") {
+      std::printf("skipwagon %s\n", SKIPWAGON_VERSION);
+      return 0;
+    } else if (a == "--help" || a == "-h") {
+      std::printf("%s", kUsage);
+      return 0;
+    } else {
+      std::fprintf(stderr, "skipwagon: unknown option '%s'\n%s", a.c_str(), kUsage);
+      return 2;
+    }
+  }
+  return -1;
+}
+
+// Presses the first active, interactable button bound to one of `operations`, in that order:
+// Esc does what the screen's own back or pause control does.
+bool press_first(engine::Engine& e, std::initializer_list<const char*> operations) {
+  for (const char* op : operations)
+    for (auto* b : e.find_objects_of_type<engine::Button>())
+      if (b->is_bound_to(op) && b->accepts_input()) return b->click();
+  return false;
+}
+
+void feed_keys(const engine::DesktopWindow& w) {
+  using engine::Key;
+  auto& in = engine::InputState::current();
+  in.set_key(Key::Up, w.key_down(GLFW_KEY_UP));
+  in.set_key(Key::Down, w.key_down(GLFW_KEY_DOWN));
+  in.set_key(Key::Left, w.key_down(GLFW_KEY_LEFT));
+  in.set_key(Key::Right, w.key_down(GLFW_KEY_RIGHT));
+  in.set_key(Key::W, w.key_down(GLFW_KEY_W));
+  in.set_key(Key::A, w.key_down(GLFW_KEY_A));
+  in.set_key(Key::S, w.key_down(GLFW_KEY_S));
+  in.set_key(Key::D, w.key_down(GLFW_KEY_D));
+  in.set_key(Key::Space, w.key_down(GLFW_KEY_SPACE));
+  const auto pad = w.gamepad();
+  auto& g = in.gamepad();
+  g.connected = pad.connected;
+  if (pad.connected) {
+    g.left_x = pad.axes[GLFW_GAMEPAD_AXIS_LEFT_X];
+    g.left_y = -pad.axes[GLFW_GAMEPAD_AXIS_LEFT_Y];
+    g.left_trigger = (pad.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] + 1) / 2;
+    g.right_trigger = (pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] + 1) / 2;
+    g.south = pad.buttons[GLFW_GAMEPAD_BUTTON_A];
+    g.east = pad.buttons[GLFW_GAMEPAD_BUTTON_B];
+  }
+}
+
+// The minimap pass shows the active minimap's surroundings in the HUD frame named
+// "MinimapFrame", when both are on screen.
+std::vector<engine::MinimapView> minimaps(engine::Engine& e) {
+  std::vector<engine::MinimapView> out;
+  auto map = e.find_object_of_type<engine::Minimap>();
+  engine::GameObject* frame = e.find("MinimapFrame");
+  if (!map || !frame || !map->target) return out;
+  const engine::Canvas* canvas = frame->get_component_in_parent<engine::Canvas>();
+  if (!canvas) return out;
+  const engine::Rect r = canvas->canvas_to_screen(engine::RectTransform::rect_of(*frame));
+  engine::MinimapView v;
+  const auto& target = map->target->transform();
+  v.centre = target.position();
+  v.heading_degrees = engine::yaw_degrees_of(target.forward());
+  v.size = map->view_radius * 2.0f;
+  const float inset = r.w * 0.04f;  // inside the frame's border
+  v.screen_rect = {r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
+  out.push_back(v);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (int rc = parse(argc, argv, opt); rc >= 0) return rc;
+
+  engine::DesktopWindow::Options wo;
+  wo.width = opt.width;
+  wo.height = opt.height;
+  wo.fullscreen = opt.fullscreen;
+  wo.vsync = opt.vsync && opt.screenshot.empty();
+  std::string error;
+  auto window = engine::DesktopWindow::open(wo, &error);
+  if (!window) {
+    std::fprintf(stderr, "skipwagon: no window (%s)\n", error.c_str());
+    return 3;
+  }
+
+  game::SceneAssets assets;
+  try {
+    assets = game::load_assets(game::GameContent::default_dir());
+  } catch (const engine::ContentError& e) {
+    std::fprintf(stderr, "skipwagon: a content file is broken: %s\n", e.what());
+    return 1;
+  }
+
+  auto audio = std::make_unique<engine::OpenALAudioDevice>();
+  std::unique_ptr<engine::AudioDevice> device;
+  if (audio->ok())
+    device = std::move(audio);
+  else
+    device = std::make_unique<engine::NullAudioDevice>();
+  const std::filesystem::path dir = opt.data_dir.empty() ? engine::FilePrefsBackend::default_dir()
+                                                         : std::filesystem::path(opt.data_dir);
+  engine::Runtime rt(std::make_unique<engine::FilePrefsBackend>(dir), std::move(device),
+                     std::make_unique<engine::DesktopPlatform>());
+  engine::Engine& e = rt.engine();
+  engine::PhysicsWorld physics(e);
+  engine::AnimationSystem animation(e);
+  engine::UiSystem ui;
+  window->attach_ui(&ui);
+  engine::GlRenderer renderer;
+  // Losing focus pauses a mission, as a phone call would.
+  window->on_focus_changed.add_fn(nullptr, [&e](bool focused) {
+    if (!focused) press_first(e, {"PauseBtn"});
+  });
+
+  game::register_scenes(e, assets);
+  e.load_scene(0);
+
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  while (!window->should_close() && !rt.platform().quit_requested()) {
+    window->poll_events();
+    feed_keys(*window);
+    if (window->key_pressed(GLFW_KEY_ESCAPE))
+      press_first(e,
+                  {"PauseBtn", "Resume", "BackPress", "PopupDisable", "Back", "Backbtn", "Exit"});
+    const auto now = clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (!opt.screenshot.empty()) dt = 1.0 / 60.0;  // a screenshot run is reproducible
+    e.step(dt);
+    const engine::Vec2 fb = window->framebuffer_size();
+    renderer.render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &ui, minimaps(e));
+    if (!opt.screenshot.empty() && e.unscaled_time() >= opt.after) {
+      const auto shot = engine::Screenshot::capture(static_cast<int>(fb.x), static_cast<int>(fb.y));
+      if (!shot.write_png(opt.screenshot)) {
+        std::fprintf(stderr, "skipwagon: could not write %s\n", opt.screenshot.c_str());
+        return 1;
+      }
+      std::printf("wrote %s after %.1f s\n", opt.screenshot.c_str(), e.unscaled_time());
+      break;
+    }
+    window->swap_buffers();
+  }
+  return 0;
+}
