@@ -44,7 +44,7 @@ GameObject& hidden(GameObject& o) {
 // The corner coin counter every screen has.
 engine::Text& coins(UiKit& ui, GameObject& parent, const char* name) {
   GameObject& box =
-      ui.box(parent, std::string(name) + "Box", Place::at({1, 0}, {-30, 30}, {420, 90}));
+      ui.box(parent, std::string(name) + "Box", Place::at({1, 0}, {-30, 120}, {420, 90}));
   box.add_component<engine::Image>().set_color(UiStyle::kCard);
   return ui.text(box, name, Place::centre({0, 0}, {400, 90}), "Coins : 0", 42, UiStyle::kAccent);
 }
@@ -135,7 +135,7 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   for (int i = 0; i < 4; ++i)
     ui.button(menuPanel, row[i], Place::centre({-495 + 330.0f * i, 300}, {300, 110}), labels[i],
               &menu, row[i]);
-  ui.button(menuPanel, "GetCashBtn", Place::at({0, 1}, {40, -40}, {460, 110}),
+  ui.button(menuPanel, "GetCashBtn", Place::at({0, 1}, {40, -40}, {620, 110}),
             "Watch a video: +500", &menu, "GetCashBtn", {}, UiStyle::kAccent);
 
   // ---- garage -----------------------------------------------------------------------------
@@ -197,7 +197,7 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   garage.selectBtn = ui.button(garageUi, "SelectBtn", Place::at({0.5f, 1}, {0, -80}, {420, 120}),
                                "Select", &garage, "SelectBtn", {}, UiStyle::kGo)
                          .game_object();
-  garage.getCoinBtn = ui.button(garageUi, "GetCoins", Place::at({1, 1}, {-40, -40}, {460, 110}),
+  garage.getCoinBtn = ui.button(garageUi, "GetCoins", Place::at({1, 1}, {-40, -40}, {620, 110}),
                                 "Watch a video: +500", &garage, "GetCashBtn", {}, UiStyle::kAccent)
                           .game_object();
   ui.button(garageUi, "TuggleLeft", Place::at({0, 0.5f}, {40, 0}, {150, 200}), "<", &garage,
