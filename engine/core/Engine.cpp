@@ -185,7 +185,9 @@ bool Engine::load_scene(int build_index) {
                std::to_string(scene_count_in_build()) + " scenes");
     return false;
   }
-  if (in_frame_)
+  // Inside a frame, or inside a handler called from outside one (a test pressing a button), the
+  // load waits for the end of the (next) frame: it would free the running handler's object.
+  if (in_frame_ || handler_depth() > 0)
     pending_load_ = build_index;
   else
     perform_scene_load(build_index);

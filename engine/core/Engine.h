@@ -61,7 +61,8 @@ class Engine {
   int scene_count_in_build() const { return static_cast<int>(build_list_.size()); }
   std::optional<int> build_index_of(std::string_view name) const;
   const std::string& scene_name_at(int index) const { return build_list_.at(index).name; }
-  // Asked for during a frame: happens at the end of that frame; outside a frame: at once.
+  // Asked for during a frame, or from a handler: happens at the end of the (next) frame;
+  // otherwise at once.
   // An unknown scene logs an error and changes nothing (returns false).
   bool load_scene(std::string_view name);
   bool load_scene(int build_index);

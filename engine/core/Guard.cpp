@@ -8,6 +8,11 @@
 
 namespace engine {
 
+int& handler_depth() {
+  static int depth = 0;
+  return depth;
+}
+
 void report_handler_error(const Object* context, std::string_view handler, std::exception_ptr e) {
   const std::string where =
       (context ? context->class_name() : std::string("engine")) + "." + std::string(handler);

@@ -102,6 +102,10 @@ GameObject& at(engine::Scene& s, std::string name, Vec3 position, GameObject* pa
   return o;
 }
 
+GameObject* e_find(GameObject& parent, const char* name) {
+  return parent.find_child(name);
+}
+
 GameObject& hidden(GameObject& o) {
   o.set_active(false);
   return o;
@@ -287,9 +291,10 @@ GameObject& make_mission(engine::Scene& s, int m, const GameContent::Mission& mi
     poses.garbageLoadPosition.push_back(engine::Ref<GameObject>(pose));
     const Vec3 side = stop.spot.sidewalk - stop.spot.on_road;
     const Vec3 back = pose.transform().rotation() * Vec3(0, 0, 1);
+    // Across the road from the bin, behind and above the truck, so the tipping shows.
     GameObject& cam = at(s, "LoadCamera" + n,
-                         stop.spot.on_road + side * 2.5f + back * 9.0f + Vec3(0, 4.5f, 0), &root);
-    cam.transform().look_at(stop.spot.on_road + back * 4.0f + Vec3(0, 1.5f, 0));
+                         stop.spot.on_road - side * 1.8f + back * 10.0f + Vec3(0, 4.0f, 0), &root);
+    cam.transform().look_at(stop.spot.on_road + back * 3.0f + Vec3(0, 1.8f, 0));
     cam.add_component<engine::Camera>(55.0f).set_depth(10);
     cam.set_active(false);
     level.garbageLoadCamera.push_back(engine::Ref<GameObject>(cam));
@@ -331,10 +336,11 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   GameObject& fade = ui.panel(overlayCanvas, "FadeOverlay");
   auto& overlay = fade.add_component<engine::Image>();
   overlay.set_color(engine::Color::black());
+  overlay.set_enabled(false);  // until the first fade
   overlay.set_raycast_target(false);
   fade.add_component<UIFader>().img = overlay;
 
-  GameObject& typer = ui.box(canvas, "ObjectiveText", Place::at({0.5f, 0}, {0, 150}, {1300, 150}));
+  GameObject& typer = ui.box(canvas, "ObjectiveText", Place::at({0.5f, 0}, {0, 230}, {1300, 150}));
   typer.add_component<engine::AudioSource>().set_loop(true);
   auto& typing = typer.add_component<ObjectiveTextTyping>();
   typing.sound = sounds.get(GameSounds::kTyping);
@@ -351,7 +357,8 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   sh.hud = &ui.panel(canvas, "GamePlayUI");
   GameObject& hud = *sh.hud;
   GameObject& mapFrame = ui.box(hud, "MinimapFrame", Place::at({1, 1}, {-30, -30}, {420, 420}));
-  mapFrame.add_component<engine::Image>("ui/frame", engine::Color{1, 1, 1, 0.9f}).set_raycast_target(false);
+  mapFrame.add_component<engine::Image>("ui/frame", engine::Color{1, 1, 1, 0.9f})
+      .set_raycast_target(false);
   auto& mapIcon =
       ui.image(mapFrame, "MapIcon", Place::centre({0, 0}, {40, 40}), UiStyle::kAccent, "ui/arrow");
   mapIcon.set_raycast_target(false);
@@ -371,20 +378,20 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
                     30, UiStyle::kText, engine::TextAlignment::MiddleRight);
     return slider;
   };
-  sh.health = &bar("HealthBar", "HEALTH", 30, UiStyle::kGo, 100, sh.healthText);
-  sh.fuel = &bar("FuelBar", "FUEL", 110, UiStyle::kAccent, content.trucks()[0].tuning.tank_capacity,
+  sh.health = &bar("HealthBar", "HEALTH", 110, UiStyle::kGo, 100, sh.healthText);
+  sh.fuel = &bar("FuelBar", "FUEL", 190, UiStyle::kAccent, content.trucks()[0].tuning.tank_capacity,
                  sh.fuelText);
-  GameObject& timerBox = ui.box(hud, "TimerBox", Place::at({0.5f, 0}, {0, 25}, {300, 100}));
+  GameObject& timerBox = ui.box(hud, "TimerBox", Place::at({0.5f, 0}, {0, 105}, {300, 100}));
   timerBox.add_component<engine::Image>().set_color(UiStyle::kCard);
   sh.timerText =
       &ui.text(timerBox, "Timer", Place::centre({0, 0}, {280, 90}), "00:00", 64, UiStyle::kText);
   auto& tick = sh.timerText->game_object().add_component<engine::AudioSource>();
   tick.set_clip(sounds.get(GameSounds::kCountdownTick));
-  GameObject& coinBox = ui.box(hud, "CoinBox", Place::at({0, 0}, {300, 30}, {300, 80}));
+  GameObject& coinBox = ui.box(hud, "CoinBox", Place::at({0, 0}, {160, 115}, {300, 80}));
   coinBox.add_component<engine::Image>().set_color(UiStyle::kCard);
   sh.coins =
       &ui.text(coinBox, "Coins", Place::centre({0, 0}, {280, 70}), "0", 42, UiStyle::kAccent);
-  sh.progress = &ui.box(hud, "ProgressCircle", Place::at({0.5f, 0}, {0, 330}, {140, 140}));
+  sh.progress = &ui.box(hud, "ProgressCircle", Place::at({0.5f, 0}, {230, 110}, {90, 90}));
   sh.progress->add_component<engine::Image>("ui/ring", UiStyle::kAccent).set_raycast_target(false);
   {
     auto out = clip("GarbageOutAnimation", 1.2f);
@@ -434,16 +441,17 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   // ---- panels -----------------------------------------------------------------------------
   GameObject& briefing = ui.panel(canvas, "BriefingPanel", UiStyle::kDim);
   GameObject& briefCard =
-      ui.box(briefing, "BriefingCard", Place::at({0.5f, 0}, {0, 60}, {1400, 520}));
+      ui.box(briefing, "BriefingCard", Place::at({0.5f, 0}, {0, 140}, {1400, 560}));
   briefCard.add_component<engine::Image>("ui/rounded", UiStyle::kCard);
   sh.objectivePanel =
-      &hidden(ui.box(canvas, "ObjectivePanel", Place::at({0.5f, 0}, {0, 120}, {1380, 300})));
+      &hidden(ui.box(canvas, "ObjectivePanel", Place::at({0.5f, 0}, {0, 180}, {1380, 300})));
   sh.objectivePanel->add_component<engine::Image>("ui/rounded", UiStyle::kCard);
   auto& objectiveSwitch = sh.objectivePanel->add_component<ObjectSwitch>();
   auto& ok = ui.button(*sh.objectivePanel, "ObjectiveOk", Place::at({0.5f, 1}, {0, -20}, {260, 80}),
                        "Go!", &objectiveSwitch, "Hide", {}, UiStyle::kGo);
   ok.add_on_click(*controls.get_component<ObjectSwitch>(), "Show");
-  // The typed text sits above every panel.
+  // The typed text sits above every panel: last among the canvas's children.
+  typer.set_parent(nullptr, false);
   typer.set_parent(&canvas, false);
 
   sh.completePanel = &hidden(ui.panel(canvas, "LevelCompletePanel", UiStyle::kDim));
@@ -621,7 +629,7 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   countdown.lastSecondsColor = UiStyle::kDanger;
   countdown.set_enabled(false);
 
-  ui.button(controls, "Pause", Place::at({0, 0}, {30, 30}, {110, 110}), "II", &pause, "PauseBtn",
+  ui.button(controls, "Pause", Place::at({0, 0}, {30, 110}, {110, 110}), "II", &pause, "PauseBtn",
             {}, UiStyle::kNeutral);
   ui.button(pauseCard, "Resume", Place::centre({0, -120}, {520, 110}), "Resume", &pause, "Resume",
             {}, UiStyle::kGo);
@@ -693,7 +701,7 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
     for (int k = 0; k < 5; ++k)
       cut.dialogueSound.push_back(
           voices[static_cast<std::size_t>(k % 2 == 0 ? 2 : 1) % voices.size()]);
-    ui.button(cutCanvas, "SkipCutscene", Place::at({1, 0}, {-30, 30}, {240, 90}), "Skip", &cut,
+    ui.button(cutCanvas, "SkipCutscene", Place::at({1, 0}, {-30, 110}, {240, 90}), "Skip", &cut,
               "SkipCutScene1", {}, UiStyle::kNeutral);
     // Everything of play stays hidden while the cutscene runs.
     GameObject& playRoot = s.create("PlayObjects");
@@ -705,6 +713,8 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
     briefingObject.set_parent(&playRoot, false);
     sh.chaseCamera->set_parent(&playRoot, false);
   }
+  // The gameplay UI waits for the briefing to be dismissed.
+  hud.set_active(false);
 }
 
 }  // namespace game

@@ -50,7 +50,7 @@ engine::Text& coins(UiKit& ui, GameObject& parent, const char* name) {
 }
 
 engine::Text& title(UiKit& ui, GameObject& parent, const std::string& text) {
-  return ui.text(parent, "Title", Place::at({0.5f, 0}, {0, 40}, {1100, 120}), text, 80,
+  return ui.text(parent, "Title", Place::at({0.5f, 0}, {0, 120}, {1100, 120}), text, 80,
                  UiStyle::kText);
 }
 
@@ -126,7 +126,7 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   menu.exitMenu = exitPanel;
   menu.TotalCoins = coins(ui, menuPanel, "MenuCoins");
   menu.countingSound = assets.sounds->get(GameSounds::kCoinCount);
-  ui.text(menuPanel, "Logo", Place::at({0.5f, 0}, {0, 120}, {1400, 200}), "SKIPWAGON", 150,
+  ui.text(menuPanel, "Logo", Place::at({0.5f, 0}, {0, 150}, {1400, 200}), "SKIPWAGON", 150,
           UiStyle::kAccent);
   ui.button(menuPanel, "Play", Place::centre({0, 60}, {520, 170}), "PLAY", &menu, "Play", {},
             UiStyle::kGo);
@@ -165,9 +165,9 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   auto spec = [&](int i) -> GameObject& {
     const auto& t = trucks[static_cast<std::size_t>(i)].tuning;
     GameObject& box =
-        ui.box(garageUi, "Spec" + std::to_string(i + 1), Place::at({0, 1}, {40, -220}, {560, 300}));
+        ui.box(garageUi, "Spec" + std::to_string(i + 1), Place::at({0, 1}, {40, -180}, {520, 220}));
     box.add_component<engine::Image>().set_color(UiStyle::kCard);
-    ui.text(box, "SpecText", Place::centre({0, 0}, {520, 280}),
+    ui.text(box, "SpecText", Place::centre({0, 0}, {480, 200}),
             trucks[static_cast<std::size_t>(i)].name + "\nTop speed " +
                 std::to_string(static_cast<int>(t.top_speed_kmh)) + " km/h\nMass " +
                 std::to_string(static_cast<int>(t.mass / 1000)) + " t",
@@ -200,13 +200,13 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   garage.getCoinBtn = ui.button(garageUi, "GetCoins", Place::at({1, 1}, {-40, -40}, {620, 110}),
                                 "Watch a video: +500", &garage, "GetCashBtn", {}, UiStyle::kAccent)
                           .game_object();
-  ui.button(garageUi, "TuggleLeft", Place::at({0, 0.5f}, {40, 0}, {150, 200}), "<", &garage,
+  ui.button(garageUi, "TuggleLeft", Place::at({0, 0.5f}, {40, -120}, {150, 200}), "<", &garage,
             "TuggleLeft");
-  ui.button(garageUi, "TuggleRight", Place::at({1, 0.5f}, {-40, 0}, {150, 200}), ">", &garage,
+  ui.button(garageUi, "TuggleRight", Place::at({1, 0.5f}, {-40, -120}, {150, 200}), ">", &garage,
             "TuggleRight");
-  ui.button(garageUi, "Back", Place::at({0, 0}, {30, 30}, {220, 90}), "Back", &garage, "Back", {},
+  ui.button(garageUi, "Back", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &garage, "Back", {},
             UiStyle::kNeutral);
-  ui.button(garageUi, "GarageSetting", Place::at({1, 0}, {-480, 30}, {220, 90}), "Settings",
+  ui.button(garageUi, "GarageSetting", Place::at({1, 0}, {-480, 120}, {220, 90}), "Settings",
             &garage, "Setting", {}, UiStyle::kNeutral);
 
   // ---- mission selection ------------------------------------------------------------------
@@ -232,9 +232,9 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   }
   ui.button(levelsUi, "LevelsSelect", Place::at({0.5f, 1}, {0, -60}, {460, 130}), "Start",
             &selection, "SelectBtn", {}, UiStyle::kGo);
-  ui.button(levelsUi, "Backbtn", Place::at({0, 0}, {30, 30}, {220, 90}), "Back", &selection,
+  ui.button(levelsUi, "Backbtn", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &selection,
             "Backbtn", {}, UiStyle::kNeutral);
-  ui.button(levelsUi, "LevelsSetting", Place::at({1, 0}, {-480, 30}, {220, 90}), "Settings",
+  ui.button(levelsUi, "LevelsSetting", Place::at({1, 0}, {-480, 120}, {220, 90}), "Settings",
             &selection, "Setting", {}, UiStyle::kNeutral);
 
   // ---- loading screen ---------------------------------------------------------------------
@@ -279,7 +279,7 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   };
   controller.sound = toggle("Sound", "Sound", "Sound", -200);
   controller.music = toggle("Music", "Music", "Music", 200);
-  ui.button(settings, "BackPress", Place::at({0, 0}, {30, 30}, {220, 90}), "Back", &controller,
+  ui.button(settings, "BackPress", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &controller,
             "BackPress", {}, UiStyle::kNeutral);
   ui.button(settings, "Next", Place::at({1, 1}, {-40, -40}, {320, 120}), "Drive!", &controller,
             "ButtonInput", std::string("Next"), UiStyle::kGo);
@@ -311,7 +311,7 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
             "Exit", {}, UiStyle::kDanger);
   ui.button(exitCard, "ExitBack", Place::at({0.5f, 1}, {200, -40}, {340, 110}), "Stay", &exit,
             "Back", {}, UiStyle::kGo);
-  ui.button(exitPanel, "ExitSetting", Place::at({1, 0}, {-480, 30}, {220, 90}), "Settings", &exit,
+  ui.button(exitPanel, "ExitSetting", Place::at({1, 0}, {-480, 120}, {220, 90}), "Settings", &exit,
             "Setting", {}, UiStyle::kNeutral);
 }
 

@@ -115,7 +115,8 @@ TEST_F(LifecycleTest, SceneLoadDestroysTheOldSceneButKeepsKeptObjects) {
   };
   engine.active_scene()->find("a")->add_component<Loader>();
   engine.step(kDt);
-  EXPECT_EQ(take(), (Journal{"a.disable", "a.destroy", "b.awake", "b.enable", "kb.awake", "kb.enable"}));
+  EXPECT_EQ(take(),
+            (Journal{"a.disable", "a.destroy", "b.awake", "b.enable", "kb.awake", "kb.enable"}));
   EXPECT_EQ(engine.active_scene()->name(), "B");
   engine.step(kDt);
   EXPECT_EQ(take(), (Journal{"b.start", "kb.start"}));

@@ -70,3 +70,25 @@ TEST_F(SceneManagerTest, TimeScaleDoesNotHoldBackAnAsyncLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneManagerTest, ALoadAskedForByAHandlerWaitsSoTheHandlersObjectOutlivesIt) {
+  engine.load_scene("MainMenu");
+  struct Restart : engine::Behaviour {
+    Restart() { bind_operation("Restart", &Restart::Go); }
+    void Go() {
+      engine::Engine::current().load_scene("GamePlay");
+      still_here = alive();
+    }
+    bool still_here = false;
+  };
+  auto& r = engine.active_scene()->find("menu")->add_component<Restart>();
+  ASSERT_TRUE(r.call_operation("Restart"));  // as a test pressing a button outside a frame
+  EXPECT_TRUE(r.still_here);
+  EXPECT_EQ(engine.active_scene()->name(), "MainMenu");
+  engine.step(0.01);
+  EXPECT_EQ(engine.active_scene()->name(), "GamePlay");
+}
+
+}  // namespace

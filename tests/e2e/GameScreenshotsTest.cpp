@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Log.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/minimap/Minimap.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Runtime.h"
+#include "engine/platform/desktop/DesktopWindow.h"
+#include "engine/platform/desktop/Screenshot.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/vehicle/TruckController.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/GameScenes.h"
+
+namespace {
+
+constexpr int kW = 960, kH = 540;
+
+// The real game in a hidden window under the virtual display, driven through its controls and
+// photographed at the moments a player sees first. Each picture is checked for what can be
+// checked without a reference image, and written to SKIPWAGON_SCREENSHOT_DIR (default: the
+// test's working directory) for people to look at.
+struct GameScreenshotsTest : ::testing::Test {
+  std::unique_ptr<engine::DesktopWindow> window;
+  std::unique_ptr<engine::Runtime> rt;
+  std::unique_ptr<engine::PhysicsWorld> physics;
+  std::unique_ptr<engine::AnimationSystem> animation;
+  std::unique_ptr<engine::UiSystem> ui;
+  std::unique_ptr<engine::GlRenderer> renderer;
+  engine::LogCapture log;
+
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    engine::DesktopWindow::Options o;
+    o.width = kW;
+    o.height = kH;
+    o.visible = false;
+    o.vsync = false;
+    window = engine::DesktopWindow::open(o);
+    if (!window) GTEST_SKIP() << "no GLES 3 context";
+    rt = engine::Runtime::headless();
+    physics = std::make_unique<engine::PhysicsWorld>(rt->engine());
+    animation = std::make_unique<engine::AnimationSystem>(rt->engine());
+    ui = std::make_unique<engine::UiSystem>(engine::Vec2(kW, kH));
+    renderer = std::make_unique<engine::GlRenderer>();
+    game::register_scenes(rt->engine(), game::load_assets(game::GameContent::default_dir()));
+  }
+  engine::Engine& e() { return rt->engine(); }
+  void run(double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) e().step(1.0 / 60);
+  }
+  bool tap(const std::string& name) {
+    for (auto* b : e().find_objects_of_type<engine::Button>())
+      if (b->game_object().name() == name && b->accepts_input()) return b->click();
+    return false;
+  }
+  engine::Screenshot shoot(const std::string& name) {
+    std::vector<engine::MinimapView> maps;
+    if (auto map = e().find_object_of_type<engine::Minimap>(); map && map->target)
+      if (engine::GameObject* frame = e().find("MinimapFrame")) {
+        const auto* canvas = frame->get_component_in_parent<engine::Canvas>();
+        const engine::Rect r = canvas->canvas_to_screen(engine::RectTransform::rect_of(*frame));
+        engine::MinimapView v;
+        v.centre = map->target->transform().position();
+        v.heading_degrees = engine::yaw_degrees_of(map->target->transform().forward());
+        v.size = map->view_radius * 2;
+        v.screen_rect = {r.x + 8, r.y + 8, r.w - 16, r.h - 16};
+        maps.push_back(v);
+      }
+    renderer->render_frame(kW, kH, ui.get(), maps);
+    auto shot = engine::Screenshot::capture(kW, kH);
+    const char* dir = std::getenv("SKIPWAGON_SCREENSHOT_DIR");
+    shot.write_png((dir ? std::string(dir) + "/" : std::string()) + name + ".png");
+    window->swap_buffers();
+    return shot;
+  }
+  // The screen rectangle of a widget, in pixels.
+  engine::Rect rect(const std::string& name) {
+    engine::GameObject* o = e().find(name);
+    if (!o) return {};
+    const auto* canvas = o->get_component_in_parent<engine::Canvas>();
+    return canvas->canvas_to_screen(engine::RectTransform::rect_of(*o));
+  }
+};
+
+struct Px {
+  int r, g, b;
+};
+Px at(const engine::Screenshot& s, int x, int y) {
+  const auto* p = &s.rgba[static_cast<std::size_t>((y * s.width + x) * 4)];
+  return {p[0], p[1], p[2]};
+}
+// How many distinct coarse colours a region holds: a blank or flat picture has one or two.
+int colours(const engine::Screenshot& s, engine::Rect r) {
+  std::set<int> seen;
+  for (int y = std::max(0, int(r.y)); y < std::min(s.height, int(r.y + r.h)); y += 3)
+    for (int x = std::max(0, int(r.x)); x < std::min(s.width, int(r.x + r.w)); x += 3) {
+      const Px p = at(s, x, y);
+      seen.insert((p.r / 32) << 6 | (p.g / 32) << 3 | (p.b / 32));
+    }
+  return static_cast<int>(seen.size());
+}
+// Pixels close to white inside `r`: the letters of white text.
+int whiteish(const engine::Screenshot& s, engine::Rect r) {
+  int n = 0;
+  for (int y = int(r.y); y < int(r.y + r.h); ++y)
+    for (int x = int(r.x); x < int(r.x + r.w); ++x) {
+      const Px p = at(s, x, y);
+      if (p.r > 200 && p.g > 200 && p.b > 200) ++n;
+    }
+  return n;
+}
+
+TEST_F(GameScreenshotsTest, FromTheConsentQuestionToAFinishedAndAFailedMission) {
+  const engine::Rect full{0, 0, kW, kH};
+  e().load_scene(0);
+  run(1);
+  auto consent = shoot("consent");
+  EXPECT_GT(whiteish(consent, rect("Question")), 200)
+      << "the question's letters are inside its box";
+
+  ASSERT_TRUE(tap("Yes"));
+  run(6.5);
+  auto menu = shoot("main-menu");
+  EXPECT_GE(colours(menu, full), 6);
+  EXPECT_GT(whiteish(menu, rect("Play")), 100);
+
+  ASSERT_TRUE(tap("Play"));
+  run(1);
+  for (int truck = 0; truck < 3; ++truck) {
+    auto garage = shoot("garage-truck" + std::to_string(truck + 1));
+    EXPECT_GE(colours(garage, {kW * 0.3f, kH * 0.25f, kW * 0.4f, kH * 0.5f}), 6)
+        << "a truck on show";
+    tap("TuggleRight");
+    run(0.5);
+  }
+  // Back to the first truck, the one that is owned and can be selected.
+  for (int i = 0; i < 3 && !e().find("SelectBtn"); ++i) {
+    tap("TuggleLeft");
+    run(0.5);
+  }
+  ASSERT_TRUE(tap("SelectBtn"));
+  run(0.5);
+  shoot("mission-selection");
+  ASSERT_TRUE(tap("LevelsSelect"));
+  run(6);
+  ASSERT_EQ(e().active_scene()->name(), "GamePlay");
+  run(6);
+  shoot("cutscene");
+  tap("SkipCutscene");
+  run(3.5);  // the screen has faded in and the first words are typed
+  auto briefing = shoot("briefing");
+  EXPECT_GT(whiteish(briefing, rect("ObjectiveText")), 100) << "the briefing is being typed";
+  ASSERT_TRUE(tap("GotIt"));
+  run(6);
+  ASSERT_TRUE(tap("GotIt"));
+  run(1);
+
+  // Drive along the first stretch of road.
+  auto* truck = e().find("Truck0")->get_component<engine::TruckController>();
+  engine::DriverInput go;
+  go.throttle = 0.7f;
+  truck->set_input_override(go);
+  run(4);
+  auto driving = shoot("driving");
+  EXPECT_GE(colours(driving, full), 10);
+  EXPECT_GE(colours(driving, rect("MinimapFrame")), 3) << "the minimap shows the town";
+  EXPECT_GT(whiteish(driving, rect("Timer")), 30) << "the countdown is on screen";
+  truck->set_input_override(std::nullopt);
+
+  const auto content = game::GameContent::load(game::GameContent::default_dir());
+  const auto& stops = content.missions()[0].stops;
+  truck->game_object().transform().set_position(stops[0].spot.on_road + engine::Vec3(0, 0.8f, 0));
+  run(4);
+  shoot("loading-scene");
+  run(6);
+  tap("ObjectiveOk");
+  truck->game_object().transform().set_position(stops[1].spot.on_road + engine::Vec3(0, 0.8f, 0));
+  run(10);
+  tap("Later");
+  for (auto* b : e().find_objects_of_type<engine::Button>())
+    if (b->game_object().name() == "Later") b->click();
+  run(1);
+  auto complete = shoot("mission-complete");
+  EXPECT_GT(whiteish(complete, rect("TotalTime")), 50);
+
+  // Play on (the completion moved on to mission 2, which has one briefing page) and run the
+  // tank dry: the failure panel.
+  ASSERT_TRUE(tap("CompleteRestart"));
+  run(3);
+  ASSERT_TRUE(tap("GotIt"));
+  run(1);
+  EXPECT_FALSE(e().find("BriefingPanel"));
+  truck = e().find("Truck0")->get_component<engine::TruckController>();
+  truck->set_fuel(0);
+  run(2);
+  auto failed = shoot("mission-failed");
+  EXPECT_TRUE(e().find("LevelFailedPanel"));
+  EXPECT_GT(whiteish(failed, rect("FailedTime")), 50);
+  for (const auto& line : log.lines()) EXPECT_EQ(line.find("issing"), std::string::npos) << line;
+}
+
+}  // namespace
