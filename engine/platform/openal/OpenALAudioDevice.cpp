@@ -248,13 +248,13 @@ void OpenALAudioDevice::record_one_shots(const AudioSource& s, Track& t, double 
   for (const AudioSource::Voice& v : s.one_shots()) {
     while (i < t.shots.size() && !(t.shots[i].clip == v.clip.get() &&
                                    std::abs(t.shots[i].position + step - v.position) < kStepSlack))
-      free_voice(t.shots[i++]);
+      let_finish(t.shots[i++]);
     if (i == t.shots.size()) break;
     OneShot shot = t.shots[i++];
     shot.position = v.position;
     kept.push_back(shot);
   }
-  for (; i < t.shots.size(); ++i) free_voice(t.shots[i]);
+  for (; i < t.shots.size(); ++i) let_finish(t.shots[i]);
   t.shots = std::move(kept);
 }
 
@@ -315,6 +315,13 @@ int OpenALAudioDevice::take_voice() {
   v.busy = true;
   v.started = ++voice_order_;
   return chosen;
+}
+
+void OpenALAudioDevice::let_finish(const OneShot& shot) {
+  // The one-shot reached its end in game time; OpenAL, which mixes a little behind, plays its
+  // last samples out and stops by itself. The voice is free for the next one-shot.
+  if (!holds_voice(shot)) return;
+  pool_[static_cast<std::size_t>(shot.voice)].busy = false;
 }
 
 void OpenALAudioDevice::free_voice(const OneShot& shot) {

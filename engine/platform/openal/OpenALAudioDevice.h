@@ -103,6 +103,7 @@ class OpenALAudioDevice final : public AudioDevice {
   int take_voice();
   bool holds_voice(const OneShot& shot) const;
   void free_voice(const OneShot& shot);
+  void let_finish(const OneShot& shot);
   void release_track(Track& t);
   void release_unused_buffers(const std::vector<AudioSource*>& sources);
   void make_current() const;
