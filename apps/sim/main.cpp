@@ -1,21 +1,37 @@
-// The headless game: runs the engine at a fixed step without a window, a GPU or a sound card.
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+// skipwagon-sim: the whole game without a window, a GPU or a sound card, stepped at a fixed
+// rate, driven by the autopilot, a script, or nothing. See game/sim/SimOptions.cpp for the
+// command line.
+#include <iostream>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "GameLookups.h"
+#include "engine/content/ContentError.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/GameScenes.h"
+#include "game/sim/Sim.h"
+#include "game/sim/SimOptions.h"
 
 int main(int argc, char** argv) {
-  int frames = 600;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
+  const auto parsed = game::SimOptions::parse(argc, argv);
+  if (!parsed.ok()) {
+    std::cerr << "skipwagon-sim: " << parsed.error << "\n\n" << game::SimOptions::usage();
+    return 2;
   }
-  engine::Engine e;
-  e.add_scene("Empty", [](engine::Scene& s) { s.create("Root"); });
-  e.load_scene("Empty");
-  for (int f = 0; f < frames; ++f) e.step(1.0 / 60.0);
-  std::printf("skipwagon-sim: ran %d frames, %.2f s of game time\n", frames, e.time());
-  return 0;
+  game::SceneAssets assets;
+  if (!parsed.options.help) {
+    // A broken content file ends the run here with its file, path and problem, never later
+    // inside a scene build.
+    try {
+      assets = game::load_assets(game::GameContent::default_dir());
+    } catch (const engine::ContentError& e) {
+      std::cerr << "skipwagon-sim: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  auto setup = [&assets](game::SimSetup& s) {
+    game::register_scenes(s.engine, assets);
+    GameLookups::install(s.lookups);
+    s.lookups.roads = [content = assets.content] { return &content->town().roads(); };
+  };
+  game::Sim sim(parsed.options, setup, std::cout, std::cerr);
+  return sim.run();
 }

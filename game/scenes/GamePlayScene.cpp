@@ -102,10 +102,6 @@ GameObject& at(engine::Scene& s, std::string name, Vec3 position, GameObject* pa
   return o;
 }
 
-GameObject* e_find(GameObject& parent, const char* name) {
-  return parent.find_child(name);
-}
-
 GameObject& hidden(GameObject& o) {
   o.set_active(false);
   return o;
@@ -266,7 +262,9 @@ GameObject& make_mission(engine::Scene& s, int m, const GameContent::Mission& mi
     GameObject& dest =
         at(s, "Destination" + n, stop.spot.on_road, &root, stop.spot.road_yaw_degrees);
     dest.set_tag(dispose ? "EndDestination" : "OtherDestination");
-    dest.add_component<engine::BoxCollider>(Vec3(4.0f, 3.0f, 6.0f), Vec3(0, 1.5f, 0))
+    // Across both lanes (12 m; a lane's centre is 2.5 m from the kerb) so the truck arrives from
+    // either direction; 6 m along the kerb.
+    dest.add_component<engine::BoxCollider>(Vec3(12.0f, 3.0f, 6.0f), Vec3(0, 1.5f, 0))
         .set_trigger(true);
     auto& trigger = dest.add_component<TriggerHandler>();
     trigger.progresBarAnimatorReference = *sh.progress;
@@ -405,20 +403,22 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   controls.add_component<ObjectSwitch>();
   auto& dc = engine::DriverControls::instance();
   GameObject& buttons = ui.panel(controls, "SteerButtons");
+  // A held on-screen button with its label.
   auto pedal = [&](GameObject& parent, const char* name, Place p, engine::PedalButton& b,
-                   const char* sprite, engine::Color c) {
+                   const char* label, int font, engine::Color c) {
     GameObject& o = ui.box(parent, name, p);
-    o.add_component<engine::Image>(sprite, c);
+    o.add_component<engine::Image>("ui/rounded", c);
     o.add_component<engine::PedalWidget>(b);
+    ui.text(o, std::string(name) + "Label", Place::centre({0, 0}, p.size), label, font);
   };
-  pedal(buttons, "SteerLeft", Place::at({0, 1}, {40, -40}, {200, 200}), dc.left(), "ui/arrow_left",
+  pedal(buttons, "SteerLeft", Place::at({0, 1}, {40, -40}, {200, 200}), dc.left(), "<", 110,
         UiStyle::kNeutral);
-  pedal(buttons, "SteerRight", Place::at({0, 1}, {280, -40}, {200, 200}), dc.right(),
-        "ui/arrow_right", UiStyle::kNeutral);
+  pedal(buttons, "SteerRight", Place::at({0, 1}, {280, -40}, {200, 200}), dc.right(), ">", 110,
+        UiStyle::kNeutral);
   GameObject& pedals = ui.panel(controls, "Pedals");
-  pedal(pedals, "Accelerate", Place::at({1, 1}, {-480, -40}, {180, 260}), dc.accelerate(),
-        "ui/rounded", UiStyle::kGo);
-  pedal(pedals, "Brake", Place::at({1, 1}, {-690, -40}, {180, 180}), dc.brake(), "ui/rounded",
+  pedal(pedals, "Accelerate", Place::at({1, 1}, {-480, -40}, {180, 260}), dc.accelerate(), "GO", 54,
+        UiStyle::kGo);
+  pedal(pedals, "Brake", Place::at({1, 1}, {-690, -40}, {180, 180}), dc.brake(), "BRAKE", 40,
         UiStyle::kDanger);
   GameObject& wheel = ui.box(controls, "SteeringWheel", Place::at({0, 1}, {40, -40}, {380, 380}));
   wheel.add_component<engine::Image>("ui/ring", UiStyle::kNeutral);
@@ -573,6 +573,8 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   sh.chaseCamera = &s.create("ChaseCamera");
   sh.chaseCamera->add_component<engine::Camera>(60.0f, 0.3f, 700.0f);
   sh.chaseCamera->add_component<engine::ChaseCamera>().set_target(*trucks[0].root);
+  // Until the truck selection points it at the chosen truck.
+  sh.miniMap->get_component<engine::Minimap>()->set_target(*trucks[0].root);
   sh.chaseCamera->add_component<ActiveTruckFollower>().selection = selection;
 
   // ---- missions ---------------------------------------------------------------------------

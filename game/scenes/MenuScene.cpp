@@ -226,7 +226,10 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
     auto& b =
         ui.button(levelsUi, "Mission" + std::to_string(i + 1), Place::centre({x, y}, {260, 200}),
                   std::to_string(i + 1), &selection, "ButtonClicked", i + 1, UiStyle::kLocked);
-    b.game_object().get_component<engine::Image>()->set_sprite("mission_locked");
+    // The sprites carry the state's colour: locked, open, chosen.
+    auto* img = b.game_object().get_component<engine::Image>();
+    img->set_sprite("mission_locked");
+    img->set_color(engine::Color::white());
     selection.ref_total_missions.push_back(
         {engine::Ref<GameObject>(b.game_object()), "mission_open", false, "mission_chosen"});
   }
@@ -234,7 +237,7 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
             &selection, "SelectBtn", {}, UiStyle::kGo);
   ui.button(levelsUi, "Backbtn", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &selection,
             "Backbtn", {}, UiStyle::kNeutral);
-  ui.button(levelsUi, "LevelsSetting", Place::at({1, 0}, {-480, 120}, {220, 90}), "Settings",
+  ui.button(levelsUi, "LevelsSetting", Place::at({0, 0}, {270, 120}, {220, 90}), "Settings",
             &selection, "Setting", {}, UiStyle::kNeutral);
 
   // ---- loading screen ---------------------------------------------------------------------
@@ -258,8 +261,10 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
     auto& b = ui.button(settings, std::string("Scheme") + schemes[i],
                         Place::centre({-540 + 360.0f * i, -160}, {300, 160}), schemes[i],
                         &controller, "SetMobileController", i, UiStyle::kNeutral);
-    controller.controlImg.push_back(
-        engine::Ref<engine::Image>(b.game_object().get_component<engine::Image>()));
+    auto* img = b.game_object().get_component<engine::Image>();
+    img->set_sprite("scheme_normal");
+    img->set_color(engine::Color::white());
+    controller.controlImg.push_back(engine::Ref<engine::Image>(img));
     controller.normalSprite.push_back("scheme_normal");
     controller.clickedSprite.push_back("scheme_selected");
   }
@@ -275,7 +280,7 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
     ui.button(settings, std::string(name) + "Toggle", Place::centre({x, 220}, {340, 120}), label,
               &controller, "ButtonInput", std::string(arg), UiStyle::kNeutral);
     return ui.image(settings, std::string(name) + "On", Place::centre({x + 130, 190}, {50, 50}),
-                    UiStyle::kGo, "switch_on");
+                    engine::Color::white(), "switch_on");
   };
   controller.sound = toggle("Sound", "Sound", "Sound", -200);
   controller.music = toggle("Music", "Music", "Music", 200);

@@ -1,0 +1,63 @@
+#include "game/sim/RunStateStatics.h"
+
+#include <cstdlib>
+
+#include "game/core/RunState.h"
+
+namespace game {
+
+nlohmann::json RunStateStatics::dump() {
+  using namespace runstate;
+  return {
+      {"LevelSelection.levelNum", LevelSelection::levelNum},
+      {"LevelComplete.timeStop", LevelComplete::timeStop},
+      {"TruckHealthAndFuel.isLevelFailed", TruckHealthAndFuel::isLevelFailed},
+      {"TimeCounter2.timeLeft", TimeCounter2::timeLeft},
+      {"TimeCounter2.value", TimeCounter2::value},
+      {"TimeCounter2.consumedTime", TimeCounter2::consumedTime},
+      {"TriggerHandler.PickDestination", TriggerHandler::PickDestination.handler_count()},
+      {"AnimationHandler.loadGarbageAnimationEnd",
+       AnimationHandler::loadGarbageAnimationEnd.handler_count()},
+      {"ButtonId.buttonAction", ButtonId::buttonAction.handler_count()},
+      {"GameManager.instance", runstate::GameManager::instance.alive()},
+      {"MyAdsManager.instance", runstate::MyAdsManager::instance.alive()},
+  };
+}
+
+std::optional<nlohmann::json> RunStateStatics::value(std::string_view name) {
+  const nlohmann::json all = dump();
+  auto it = all.find(std::string(name));
+  if (it == all.end()) return std::nullopt;
+  return *it;
+}
+
+bool RunStateStatics::matches(const nlohmann::json& value, std::string_view expected) {
+  const std::string e(expected);
+  if (value.is_boolean()) return e == (value.get<bool>() ? "true" : "false");
+  if (value.is_number()) {
+    char* end = nullptr;
+    const double d = std::strtod(e.c_str(), &end);
+    if (e.empty() || *end != '\0') return false;
+    // A float static compares at float precision, so "0.1" matches the stored 0.1f.
+    if (value.is_number_float()) return static_cast<float>(d) == value.get<float>();
+    return d == value.get<double>();
+  }
+  return value.is_string() && value.get<std::string>() == e;
+}
+
+void RunStateStatics::reset() {
+  using namespace runstate;
+  LevelSelection::levelNum = 0;
+  LevelComplete::timeStop = false;
+  TruckHealthAndFuel::isLevelFailed = false;
+  TimeCounter2::timeLeft = 0.0f;
+  TimeCounter2::value = 1;
+  TimeCounter2::consumedTime = 0.0f;
+  TriggerHandler::PickDestination.clear();
+  AnimationHandler::loadGarbageAnimationEnd.clear();
+  ButtonId::buttonAction.clear();
+  runstate::GameManager::instance = nullptr;
+  runstate::MyAdsManager::instance = nullptr;
+}
+
+}  // namespace game

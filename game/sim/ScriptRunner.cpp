@@ -1,0 +1,292 @@
+#include "game/sim/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/prefs/Prefs.h"
+#include "game/sim/KeyNames.h"
+#include "game/sim/ScriptTokens.h"
+#include "game/sim/StateDump.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kSlack = 1e-9;  // s, for sums of frame steps
+
+bool parse_seconds(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return *end == '\0' && std::isfinite(out) && out >= 0.0;
+}
+
+bool lets_time_pass(const std::string& verb) {
+  return verb == "tap" || verb == "hold" || verb == "key" || verb == "wait" ||
+         verb == "wait-until" || verb == "drive-to-destination" || verb == "play-mission";
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(engine::Engine& engine, PointerQueue& pointer,
+                           const SceneLookups& lookups, std::ostream& out, std::ostream& err)
+    : engine_(engine),
+      pointer_(pointer),
+      lookups_(lookups),
+      out_(out),
+      err_(err),
+      autopilot_(engine, pointer, lookups, out) {}
+
+bool ScriptRunner::load_file(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    error_ = path + ": cannot be read";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return load(ss.str(), path);
+}
+
+bool ScriptRunner::parse_line(Command& c, std::string& why) const {
+  const auto& w = c.words;
+  const std::string& verb = w[0];
+  auto count = [&](std::size_t n, const char* form) {
+    if (w.size() == n) return true;
+    why = std::string("expected: ") + form;
+    return false;
+  };
+  auto seconds_at = [&](std::size_t i) {
+    if (parse_seconds(w[i], c.seconds)) return true;
+    why = "'" + w[i] + "' is not a number of seconds";
+    return false;
+  };
+  auto binding_at = [&](std::size_t i) {
+    c.binding = ButtonLocator::parse(w[i], why);
+    return c.binding.has_value();
+  };
+  if (verb == "pref") {
+    if (!count(4, "pref int|text KEY VALUE")) return false;
+    if (w[1] == "int") {
+      std::int32_t v = 0;
+      auto [p, ec] = std::from_chars(w[3].data(), w[3].data() + w[3].size(), v);
+      if (ec != std::errc() || p != w[3].data() + w[3].size() || w[3].empty()) {
+        why = "'" + w[3] + "' is not a 32-bit whole number";
+        return false;
+      }
+      return true;
+    }
+    if (w[1] == "text") return true;
+    why = "pref takes int or text, not '" + w[1] + "'";
+    return false;
+  }
+  if (verb == "tap") return count(2, "tap BINDING") && binding_at(1);
+  if (verb == "hold") return count(3, "hold BINDING SECONDS") && binding_at(1) && seconds_at(2);
+  if (verb == "key") {
+    if (!count(3, "key NAME SECONDS") || !seconds_at(2)) return false;
+    if (!KeyNames::known(w[1])) {
+      KeyNames::key_for(w[1], why);
+      return false;
+    }
+    return true;
+  }
+  if (verb == "wait") return count(2, "wait SECONDS") && seconds_at(1);
+  if (verb == "drive-to-destination")
+    return count(2, "drive-to-destination TIMEOUT") && seconds_at(1);
+  if (verb == "play-mission") return count(2, "play-mission TIMEOUT") && seconds_at(1);
+  if (verb == "state") return count(1, "state");
+  if (verb == "expect" || verb == "wait-until") {
+    std::size_t at = 1;
+    c.condition = Condition::parse(w, at, why);
+    if (!c.condition) return false;
+    if (verb == "expect") {
+      if (at == w.size()) return true;
+      why = "unexpected '" + w[at] + "' after the condition";
+      return false;
+    }
+    if (at + 1 != w.size()) {
+      why = "expected: wait-until CONDITION TIMEOUT";
+      return false;
+    }
+    return seconds_at(at);
+  }
+  why = "unknown command '" + verb + "'";
+  return false;
+}
+
+bool ScriptRunner::load(const std::string& text, const std::string& name) {
+  name_ = name;
+  commands_.clear();
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  bool time_passed = false;
+  while (std::getline(in, line)) {
+    ++number;
+    Command c;
+    c.line = number;
+    c.text = line;
+    while (!c.text.empty() && (c.text.back() == '\r' || c.text.back() == ' ')) c.text.pop_back();
+    std::string why;
+    if (!ScriptTokens::split(line, c.words, why) || (!c.words.empty() && !parse_line(c, why))) {
+      error_ = name + ":" + std::to_string(number) + ": " + c.text + " — " + why;
+      return false;
+    }
+    if (c.words.empty()) continue;
+    if (c.words[0] == "pref" && time_passed) {
+      error_ = name + ":" + std::to_string(number) + ": " + c.text +
+               " — pref sets up the stored state and must come before the first wait";
+      return false;
+    }
+    if (lets_time_pass(c.words[0])) time_passed = true;
+    commands_.push_back(std::move(c));
+  }
+  return true;
+}
+
+void ScriptRunner::apply_pref(const Command& c) {
+  engine::Prefs* prefs = engine::Prefs::current();
+  if (!prefs) return;
+  const auto& w = c.words;
+  if (w[1] == "int")
+    prefs->set_int(w[2], static_cast<std::int32_t>(std::stol(w[3])));
+  else
+    prefs->set_string(w[2], w[3]);
+}
+
+void ScriptRunner::apply_setup() {
+  for (; pc_ < commands_.size() && commands_[pc_].words[0] == "pref"; ++pc_)
+    apply_pref(commands_[pc_]);
+}
+
+void ScriptRunner::fail(const Command& c, const std::string& found) {
+  ++failures_;
+  err_ << name_ << ":" << c.line << ": " << c.text << " — found " << found << "\n";
+  err_.flush();
+}
+
+bool ScriptRunner::begin(const Command& c) {
+  const std::string& verb = c.words[0];
+  const double now = engine_.unscaled_time();
+  if (verb == "pref") {
+    apply_pref(c);
+    return false;
+  }
+  if (verb == "state") {
+    out_ << StateDump::capture().dump(2) << "\n";
+    out_.flush();
+    return false;
+  }
+  if (verb == "expect") {
+    const auto r = c.condition->check();
+    if (!r.held) fail(c, r.found);
+    return false;
+  }
+  if (verb == "tap" || verb == "hold") {
+    const auto found = ButtonLocator::find(*c.binding, pointer_.ui(), lookups_);
+    if (!found.ok()) {
+      fail(c, found.error);
+      pc_ = commands_.size() - 1;  // a press that cannot happen ends the script
+      return false;
+    }
+    pointer_.down(found.centre);
+    release_at_ = found.centre;
+    until_ = verb == "tap" ? now : now + c.seconds;
+    return true;
+  }
+  if (verb == "key") {
+    std::string why;
+    key_ = KeyNames::key_for(c.words[1], why);
+    if (!key_) {
+      fail(c, why);
+      pc_ = commands_.size() - 1;
+      return false;
+    }
+    engine::InputState::current().set_key(*key_, true);
+    until_ = now + c.seconds;
+    return true;
+  }
+  if (verb == "wait" || verb == "wait-until") {
+    until_ = now + c.seconds;
+    return verb == "wait" ? c.seconds > 0.0 : !c.condition->check().held;
+  }
+  if (verb == "drive-to-destination") {
+    autopilot_.start_drive_to_destination(c.seconds);
+    return true;
+  }
+  if (verb == "play-mission") {
+    autopilot_.start_play_mission(c.seconds);
+    return true;
+  }
+  return false;
+}
+
+bool ScriptRunner::advance(const Command& c) {
+  const std::string& verb = c.words[0];
+  const double now = engine_.unscaled_time();
+  if (verb == "tap" || verb == "hold") {
+    if (!release_at_) return false;  // released before the last frame: its effects are in
+    if (now + kSlack < until_) return true;
+    pointer_.up(*release_at_);
+    release_at_.reset();
+    return true;
+  }
+  if (verb == "key") {
+    if (now + kSlack < until_) return true;
+    engine::InputState::current().set_key(*key_, false);
+    key_.reset();
+    return false;
+  }
+  if (verb == "wait") return now + kSlack < until_;
+  if (verb == "wait-until") {
+    const auto r = c.condition->check();
+    if (r.held) return false;
+    if (now + kSlack >= until_) {
+      fail(c, r.found + " after " + c.words.back() + " s");
+      pc_ = commands_.size() - 1;
+      return false;
+    }
+    return true;
+  }
+  if (verb == "drive-to-destination" || verb == "play-mission") {
+    const auto s = autopilot_.update();
+    if (s == Autopilot::Status::Running) return true;
+    if (s == Autopilot::Status::Failed) {
+      fail(c, autopilot_.failure());
+      pc_ = commands_.size() - 1;
+    }
+    return false;
+  }
+  return false;
+}
+
+ScriptRunner::Status ScriptRunner::update() {
+  while (pc_ < commands_.size()) {
+    const Command& c = commands_[pc_];
+    if (pending_) {
+      if (advance(c)) return Status::Running;
+      pending_ = false;
+      ++pc_;
+      continue;
+    }
+    if (begin(c)) {
+      pending_ = true;
+      return Status::Running;
+    }
+    ++pc_;
+  }
+  return Status::Done;
+}
+
+void ScriptRunner::interrupt(const std::string& why) {
+  if (done()) return;
+  if (key_) engine::InputState::current().set_key(*key_, false);
+  fail(commands_[pc_], why);
+  pc_ = commands_.size();
+  pending_ = false;
+}
+
+}  // namespace game

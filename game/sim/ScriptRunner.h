@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputState.h"
+#include "game/sim/Autopilot.h"
+#include "game/sim/ButtonLocator.h"
+#include "game/sim/Condition.h"
+#include "game/sim/PointerQueue.h"
+#include "game/sim/SceneLookups.h"
+
+namespace game {
+
+// Runs a script of the headless game: one command per line, '#' starts a comment, durations
+// are seconds of unscaled time, and a value that is empty or holds blanks is written in double
+// quotes. Commands:
+//   pref int|text KEY VALUE          set a stored preference (only before the first command
+//                                    that lets time pass, so the game starts on that state)
+//   tap BINDING                      press and release the button (see ButtonLocator)
+//   hold BINDING SECONDS             press, keep held, release
+//   key NAME SECONDS                 hold a keyboard key (see KeyNames)
+//   wait SECONDS
+//   wait-until CONDITION TIMEOUT     CONDITION as for expect
+//   drive-to-destination TIMEOUT     the autopilot drives until the truck reaches it
+//   play-mission TIMEOUT             the autopilot plays until the rating prompt, the
+//                                    completion panel or the failure panel shows
+//   expect CONDITION                 see Condition; a failed expect is reported and the
+//                                    script goes on
+//   state                            print the state JSON now
+// A tap, hold, wait-until, drive-to-destination or play-mission that fails ends the script.
+// Every failure is reported as "FILE:LINE: the line — found ...". Call update() once before
+// every frame.
+class ScriptRunner {
+ public:
+  enum class Status { Running, Done };
+
+  ScriptRunner(engine::Engine& engine, PointerQueue& pointer, const SceneLookups& lookups,
+               std::ostream& out, std::ostream& err);
+
+  // Reads and checks the whole script; false with the message in error() when it cannot run.
+  bool load(const std::string& text, const std::string& name);
+  bool load_file(const std::string& path);
+  const std::string& error() const { return error_; }
+
+  // The `pref` lines, applied before the first scene loads.
+  void apply_setup();
+  Status update();
+  // The run ended before the script did (the frame limit).
+  void interrupt(const std::string& why);
+  bool done() const { return pc_ >= commands_.size() && !pending_; }
+  int failures() const { return failures_; }
+  int exit_code() const { return failures_ == 0 ? 0 : 1; }
+
+ private:
+  struct Command {
+    int line;
+    std::string text;
+    std::vector<std::string> words;
+    std::optional<Condition> condition;
+    std::optional<ButtonLocator::Binding> binding;
+    double seconds = 0.0;
+  };
+  bool parse_line(Command& c, std::string& why) const;
+  void apply_pref(const Command& c);
+  void fail(const Command& c, const std::string& found);
+  // Starts the command; false when it completed at once.
+  bool begin(const Command& c);
+  // Advances the running command; false when it ended.
+  bool advance(const Command& c);
+
+  engine::Engine& engine_;
+  PointerQueue& pointer_;
+  const SceneLookups& lookups_;
+  std::ostream& out_;
+  std::ostream& err_;
+  Autopilot autopilot_;
+
+  std::string name_;
+  std::string error_;
+  std::vector<Command> commands_;
+  std::size_t pc_ = 0;
+  bool pending_ = false;  // commands_[pc_] is under way
+  double until_ = 0.0;    // unscaled time the running command ends (or times out)
+  std::optional<engine::Vec2> release_at_;
+  std::optional<engine::Key> key_;
+  int failures_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,166 @@
+#include "game/sim/Sim.h"
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/input/DriverControls.h"
+#include "engine/input/InputState.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Runtime.h"
+#include "engine/prefs/FilePrefsBackend.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/vehicle/ControlSettings.h"
+#include "game/sim/Autopilot.h"
+#include "game/sim/PointerQueue.h"
+#include "game/sim/RunStateStatics.h"
+#include "game/sim/ScriptRunner.h"
+#include "game/sim/StateDump.h"
+
+namespace game {
+
+namespace {
+
+std::filesystem::path make_temp_dir(std::string& error) {
+  std::error_code ec;
+  const auto base = std::filesystem::temp_directory_path(ec);
+  if (ec) {
+    error = "no temporary folder: " + ec.message();
+    return {};
+  }
+  std::string pattern = (base / "skipwagon-sim-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    error = "cannot create a temporary folder in " + base.string();
+    return {};
+  }
+  return pattern;
+}
+
+const char* prefix(engine::LogLevel level) {
+  switch (level) {
+    case engine::LogLevel::Info:
+      return "[info] ";
+    case engine::LogLevel::Warning:
+      return "[warn] ";
+    case engine::LogLevel::Error:
+      return "[error] ";
+  }
+  return "";
+}
+
+}  // namespace
+
+Sim::Sim(SimOptions options, Setup setup, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), setup_(std::move(setup)), out_(out), err_(err) {}
+
+Sim::~Sim() {
+  if (!temp_dir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(temp_dir_, ec);
+  }
+}
+
+int Sim::run() {
+  if (options_.help) {
+    out_ << SimOptions::usage();
+    return 0;
+  }
+  auto previous = engine::Log::set_sink(
+      [this](engine::LogLevel level, std::string_view m) { err_ << prefix(level) << m << "\n"; });
+  const int code = run_frames();
+  engine::Log::set_sink(std::move(previous));
+  return code;
+}
+
+int Sim::run_frames() {
+  std::filesystem::path dir = options_.data_dir;
+  if (dir.empty()) {
+    std::string error;
+    temp_dir_ = dir = make_temp_dir(error);
+    if (dir.empty()) {
+      err_ << "skipwagon-sim: " << error << "\n";
+      return 2;
+    }
+  }
+
+  RunStateStatics::reset();
+  engine::InputState::current().clear();
+  engine::DriverControls::instance().reset();
+  engine::ControlSettings::instance().reset();
+  engine::Log::reset_once();
+
+  engine::Runtime runtime(std::make_unique<engine::FilePrefsBackend>(dir),
+                          std::make_unique<engine::NullAudioDevice>(),
+                          std::make_unique<engine::HeadlessPlatform>());
+  engine::Engine& engine = runtime.engine();
+  const double dt = 1.0 / options_.fps;
+  engine.set_max_delta(std::max(engine.max_delta(), dt));
+  engine::PhysicsWorld physics(engine);
+  engine::AnimationSystem animation(engine);
+  engine::UiSystem ui({1920.0f, 1080.0f});
+  PointerQueue pointer(engine, ui);
+
+  SceneLookups lookups;
+  SimSetup setup{engine, lookups, options_.seed};
+  if (setup_) setup_(setup);
+  lookups.complete_defaults();
+  if (engine.scene_count_in_build() == 0) {
+    err_ << "skipwagon-sim: no scenes are registered\n";
+    return 2;
+  }
+
+  std::unique_ptr<ScriptRunner> script;
+  std::unique_ptr<Autopilot> autopilot;
+  if (!options_.script.empty()) {
+    script = std::make_unique<ScriptRunner>(engine, pointer, lookups, out_, err_);
+    if (!script->load_file(options_.script.string())) {
+      err_ << script->error() << "\n";
+      return 2;
+    }
+    script->apply_setup();
+  } else if (options_.autoplay) {
+    autopilot = std::make_unique<Autopilot>(engine, pointer, lookups, out_);
+    autopilot->start_autoplay(options_.missions);
+  }
+
+  engine.load_scene(0);
+  std::optional<std::int64_t> limit = options_.frame_limit();
+  if (!limit && !script && !autopilot) limit = kDefaultFrames;
+
+  bool finished = false;
+  for (std::int64_t frame = 0; !limit || frame < *limit; ++frame) {
+    if (script && script->update() == ScriptRunner::Status::Done) {
+      finished = true;
+      break;
+    }
+    if (autopilot && autopilot->update() != Autopilot::Status::Running) {
+      finished = true;
+      break;
+    }
+    if (runtime.platform().quit_requested()) break;
+    engine.step(dt);
+  }
+
+  int code = 0;
+  if (script) {
+    if (!finished) script->interrupt("the run's limit came first");
+    code = script->exit_code();
+  } else if (autopilot) {
+    if (!finished) {
+      err_ << "autoplay: the run's limit came first\n";
+      code = 1;
+    } else if (autopilot->status() != Autopilot::Status::Succeeded) {
+      err_ << "autoplay: " << autopilot->failure() << "\n";
+      code = 1;
+    }
+  }
+  if (options_.state) out_ << StateDump::capture().dump(2) << "\n";
+  out_.flush();
+  return code;
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "engine/core/Engine.h"
+#include "game/sim/SceneLookups.h"
+#include "game/sim/SimOptions.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+// What the app hands the scene module before the first scene loads.
+struct SimSetup {
+  engine::Engine& engine;
+  SceneLookups& lookups;
+  std::uint32_t seed;  // --seed: anything random in the scenes draws from it
+};
+
+// The headless game: the runtime (file preference store, null audio, headless platform) with
+// physics, animation and the UI on a 1920 × 1080 screen, stepped at 1 / fps seconds a frame
+// from the first scene in the build list, driven by a script, the autopilot, or nothing, until
+// it ends or the frame limit. Process-wide state (run-state statics, input devices, control
+// settings, once-only log keys) is reset first, so several runs in one process start alike.
+// Log lines go to `err`.
+class Sim {
+ public:
+  using Setup = std::function<void(SimSetup&)>;
+  // Frames a run with neither a script nor the autopilot lasts unless limited otherwise.
+  static constexpr std::int64_t kDefaultFrames = 600;
+
+  Sim(SimOptions options, Setup setup, std::ostream& out, std::ostream& err);
+  ~Sim();
+
+  // The exit code: 0 success, 1 a failed expect or mission or a run cut short by the limit,
+  // 2 a script that cannot run or no scenes to run.
+  int run();
+
+ private:
+  int run_frames();
+  SimOptions options_;
+  Setup setup_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::filesystem::path temp_dir_;
+};
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#include "game/sim/StateDump.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/GameController.h"
+#include "game/core/PrefKeys.h"
+#include "game/sim/FieldReader.h"
+#include "game/sim/RunStateStatics.h"
+
+namespace game {
+
+namespace {
+
+nlohmann::json pref_value(const engine::Prefs& prefs, std::string_view key) {
+  if (!prefs.has_key(key)) return nullptr;
+  constexpr std::string_view kNotText = "\x01";
+  const std::string text = prefs.get_string(key, kNotText);
+  if (text != kNotText) return text;
+  return prefs.get_int(key);
+}
+
+}  // namespace
+
+std::vector<std::string> StateDump::active_panels() {
+  std::vector<std::string> out;
+  for (engine::RectTransform* rt :
+       engine::Engine::current().find_objects_of_type<engine::RectTransform>()) {
+    std::string lower = rt->game_object().name();
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.find("panel") != std::string::npos && engine::UiSystem::canvas_of(rt->game_object()))
+      out.push_back(rt->game_object().name());
+  }
+  return out;
+}
+
+nlohmann::json StateDump::capture() {
+  engine::Engine& e = engine::Engine::current();
+  nlohmann::json j;
+  j["scene"] = e.active_scene() ? nlohmann::json(e.active_scene()->name()) : nullptr;
+  j["frame"] = e.frame_count();
+
+  nlohmann::json prefs = nlohmann::json::object();
+  if (const engine::Prefs* p = engine::Prefs::current())
+    for (std::string_view key :
+         {PrefKeys::RewardedCoins, PrefKeys::UnlockedMissions, PrefKeys::TruckSelected,
+          PrefKeys::Truck1, PrefKeys::Truck2, PrefKeys::SoundValue, PrefKeys::MusicValue,
+          PrefKeys::IsRateBtnClick, PrefKeys::LevelLoad, PrefKeys::TermsShown,
+          PrefKeys::userConsent})
+      prefs[std::string(key)] = pref_value(*p, key);
+  j["prefs"] = prefs;
+  j["statics"] = RunStateStatics::dump();
+
+  if (GameController* gc = e.find_object_of_type<GameController>(true).get_if())
+    j["registry"] = {{"switchScreen", gc->switchScreen},
+                     {"NextLevelCalled", gc->NextLevelCalled},
+                     {"settingBtnPressed", gc->settingBtnPressed},
+                     {"test", gc->test}};
+  else
+    j["registry"] = nullptr;
+
+  j["panels"] = active_panels();
+  j["texts"] = FieldReader::active_texts();
+  nlohmann::json opened = nlohmann::json::array();
+  if (auto* p = dynamic_cast<engine::HeadlessPlatform*>(engine::Platform::current()))
+    opened = p->opened();
+  j["opened"] = opened;
+  return j;
+}
+
+}  // namespace game

@@ -1,0 +1,149 @@
+// The real program with the real scenes, run as a player or CI would run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cstdlib>
+#include <future>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SimRun {
+  int code = -1;
+  std::string out, err;
+};
+
+// This file's folder in the source tree, for the scripts and the content.
+const fs::path kHere = fs::path(__FILE__).parent_path();
+const fs::path kSourceRoot = kHere.parent_path().parent_path().parent_path();
+
+fs::path sim_binary() {
+  // Tests live in <build>/tests, programs in <build>/bin.
+  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "skipwagon-sim";
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Runs skipwagon-sim with `args` (each single-quoted for the shell) and `env` assignments.
+SimRun run_program(const std::vector<std::string>& args, const std::string& env = {}) {
+  // One folder per run, so runs may go side by side.
+  static std::atomic<int> runs{0};
+  const fs::path dir = fs::temp_directory_path() /
+                       ("sw-simtest-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
+  fs::create_directories(dir);
+  std::string cmd = env + " '" + sim_binary().string() + "'";
+  for (const auto& a : args) cmd += " '" + a + "'";
+  cmd += " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+  const int status = std::system(cmd.c_str());
+  SimRun r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = slurp(dir / "out");
+  r.err = slurp(dir / "err");
+  fs::remove_all(dir);
+  return r;
+}
+
+class SkipwagonSimTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(sim_binary())) GTEST_FAIL() << "build skipwagon-sim first: " << sim_binary();
+  }
+};
+
+TEST_F(SkipwagonSimTest, ABadCommandLineOrABrokenContentFileEndsWithAMessageNotACrash) {
+  const SimRun bad = run_program({"--missions", "0-3", "--autoplay"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("--missions 0-3"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("usage: skipwagon-sim"), std::string::npos);
+
+  struct Case {
+    const char* file;
+    std::string from, to;
+    const char* says;
+  };
+  for (const Case& c : {
+           Case{"missions.json", "\"side\": \"north\"", "\"side\": \"up\"",
+                "missions.json: disposal_site.side: should be one of"},
+           Case{"town.json", "{", "{,", "town.json: (top): not valid JSON"},
+       }) {
+    const fs::path content =
+        fs::temp_directory_path() / ("sw-simtest-content-" + std::to_string(getpid()));
+    fs::remove_all(content);
+    fs::copy(kSourceRoot / "content", content);
+    std::string text = slurp(content / c.file);
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    std::ofstream(content / c.file) << text;
+    const SimRun r = run_program({"--frames", "1"}, "SKIPWAGON_CONTENT='" + content.string() + "'");
+    EXPECT_EQ(r.code, 2) << c.file;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    fs::remove_all(content);
+  }
+}
+
+TEST_F(SkipwagonSimTest, JourneyScriptsHoldEveryExpectation) {
+  for (const auto& entry : fs::directory_iterator(kHere / "scripts")) {
+    if (entry.path().extension() != ".sw") continue;
+    const SimRun r = run_program({"--script", entry.path().string()});
+    EXPECT_EQ(r.code, 0) << entry.path().filename() << "\n" << r.err;
+  }
+}
+
+// Every mission from a fresh store, twice with the same seed.
+TEST_F(SkipwagonSimTest, TheAutopilotCompletesAllTenMissionsInOrder) {
+  const std::vector<std::string> args = {"--autoplay", "--missions", "all",
+                                         "--state",    "--seed",     "3"};
+  const SimRun first = run_program(args);
+  ASSERT_EQ(first.code, 0) << first.out << first.err;
+
+  const std::regex line(R"(mission (\d+): (\w+), time (\d+) s, payout (-?\d+), balance (-?\d+))");
+  std::vector<int> order;
+  long payouts = 0, last_balance = 0;
+  for (auto it = std::sregex_iterator(first.out.begin(), first.out.end(), line);
+       it != std::sregex_iterator(); ++it) {
+    order.push_back(std::stoi((*it)[1]));
+    EXPECT_EQ((*it)[2], "completed") << it->str();
+    payouts += std::stol((*it)[4]);
+    last_balance = std::stol((*it)[5]);
+  }
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+
+  const auto state = nlohmann::json::parse(first.out.substr(first.out.find('{')));
+  EXPECT_EQ(state["prefs"]["UnlockedMissions"], 9);
+  EXPECT_EQ(state["prefs"]["Truck1"], 1);
+  EXPECT_EQ(state["prefs"]["TruckSelected"], 1) << "truck 1 was bought but not driven";
+  // No rewarded videos are watched, so the balance is the payouts less truck 1's 3000 (bought
+  // in the garage, between missions, so no mission's payout includes it).
+  EXPECT_EQ(state["prefs"]["RewardedCoins"], last_balance);
+  EXPECT_EQ(last_balance, payouts - 3000);
+  EXPECT_EQ(first.err.find("MissingReference"), std::string::npos) << first.err;
+  EXPECT_EQ(first.err.find("is missing"), std::string::npos) << first.err;
+}
+
+TEST_F(SkipwagonSimTest, TheSameSeedRepeatsTheRunLineForLineAndStateForState) {
+  const std::vector<std::string> args = {"--autoplay", "--missions", "1-3", "--state", "--seed", "3"};
+  // Two runs side by side: the same lines and the same state JSON.
+  auto a = std::async(std::launch::async, [&] { return run_program(args); });
+  auto b = std::async(std::launch::async, [&] { return run_program(args); });
+  const SimRun first = a.get(), second = b.get();
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_NE(first.out.find("mission 3: completed"), std::string::npos) << first.out;
+  EXPECT_EQ(second.out, first.out);
+}
+
+}  // namespace
