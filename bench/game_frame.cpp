@@ -21,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/TruckController.h"
 #include "game/core/RunState.h"
+#include "game/look/GameSprites.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -78,6 +79,7 @@ void BM_DrivingFrame(benchmark::State& state) {
   engine::AnimationSystem animation(e);
   engine::UiSystem ui(w->framebuffer_size());
   engine::GlRenderer renderer;
+  game::GameSprites::install(renderer);
   game::register_scenes(e, game::load_assets(game::GameContent::default_dir()));
   // Mission 2 (no cutscene), its briefing dismissed, the truck pulling away.
   game::runstate::LevelSelection::levelNum = 1;

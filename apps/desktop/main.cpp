@@ -27,6 +27,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/look/GameSprites.h"
 #include "game/scenes/GameScenes.h"
 
 #ifndef SKIPWAGON_VERSION
@@ -200,6 +201,7 @@ int main(int argc, char** argv) {
   engine::UiSystem ui;
   window->attach_ui(&ui);
   engine::GlRenderer renderer;
+  game::GameSprites::install(renderer);
   // Losing focus pauses a mission, as a phone call would.
   window->on_focus_changed.add_fn(nullptr, [&e](bool focused) {
     if (!focused) press_first(e, {"PauseBtn"});

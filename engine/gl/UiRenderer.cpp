@@ -107,6 +107,31 @@ void UiRenderer::builtin_sprites() {
   }
 }
 
+void UiRenderer::add_rounded_sprite(const std::string& id, Color fill, Color ring,
+                                    float ring_width) {
+  const int n = 64;
+  const float r = 16.0f;
+  auto rounded = [&](float x, float y) {
+    const float qx = std::max(std::abs(x - n * 0.5f) - (n * 0.5f - r), 0.0f);
+    const float qy = std::max(std::abs(y - n * 0.5f) - (n * 0.5f - r), 0.0f);
+    return std::sqrt(qx * qx + qy * qy) - r;
+  };
+  auto px = shape(n, n, rounded);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      // Inside the ring's width from the edge, the ring's colour; further in, the fill.
+      const bool on_ring = ring.a > 0 && rounded(x + 0.5f, y + 0.5f) > -ring_width;
+      const Color c = on_ring ? ring : fill;
+      std::uint8_t* p = &px[static_cast<std::size_t>((y * n + x) * 4)];
+      p[0] = static_cast<std::uint8_t>(c.r * 255.0f);
+      p[1] = static_cast<std::uint8_t>(c.g * 255.0f);
+      p[2] = static_cast<std::uint8_t>(c.b * 255.0f);
+      p[3] = static_cast<std::uint8_t>(p[3] * c.a);
+    }
+  textures_.add_rgba(id, n, n, px.data(), false, false);
+  register_sprite(id, {id, {0, 0}, {1, 1}, {20, 20, 20, 20}, {n, n}});
+}
+
 void UiRenderer::register_sprite(const std::string& id, Sprite sprite) {
   sprites_[id] = std::move(sprite);
 }

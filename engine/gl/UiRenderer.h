@@ -45,6 +45,11 @@ class UiRenderer {
   // Built in: "ui/rounded" (nine-slice panel), "ui/frame" (its hollow outline), "ui/circle",
   // "ui/ring", "ui/arrow" (points up), "ui/gradient" (white at the top to clear at the bottom).
   void register_sprite(const std::string& id, Sprite sprite);
+  // A rounded panel in its own colours (the image's colour still multiplies it): for controls
+  // whose state is shown by swapping sprites, such as a selected or a locked button. `ring`
+  // draws a border of that colour, `ring_width` pixels of a 64-pixel tile.
+  void add_rounded_sprite(const std::string& id, Color fill, Color ring = Color::clear(),
+                          float ring_width = 6.0f);
   bool has_sprite(std::string_view id) const;
 
   // Every visible widget of `ui` in drawing order.

@@ -19,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/TruckController.h"
 #include "game/scenes/GameContent.h"
+#include "game/look/GameSprites.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -52,6 +53,7 @@ struct GameScreenshotsTest : ::testing::Test {
     animation = std::make_unique<engine::AnimationSystem>(rt->engine());
     ui = std::make_unique<engine::UiSystem>(engine::Vec2(kW, kH));
     renderer = std::make_unique<engine::GlRenderer>();
+    game::GameSprites::install(*renderer);
     game::register_scenes(rt->engine(), game::load_assets(game::GameContent::default_dir()));
   }
   engine::Engine& e() { return rt->engine(); }
