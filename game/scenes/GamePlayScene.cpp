@@ -524,6 +524,27 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
     }
   }
 
+  // ---- civilians on the crossings, walking back and forth over the road -------------------
+  {
+    const auto& crossings = content.town().crossings();
+    for (std::size_t k = 0; k < crossings.size(); ++k) {
+      const auto& walk = crossings[k];
+      GameObject& c = at(s, "Pedestrian" + std::to_string(k), walk.front() + Vec3(0, 0.15f, 0));
+      c.set_tag("TrafficCar");
+      c.add_component<engine::RigidBody>(70.0f).set_kinematic(true);
+      c.add_component<engine::CapsuleCollider>(0.35f, 1.8f).set_center({0, 0.9f, 0});
+      auto walkStates = std::make_shared<engine::AnimatorController>();
+      walkStates->add_state("Walk", clip("Walk", 1.0f));
+      walkStates->add_bool("IsDied");
+      c.add_component<engine::Animator>(walkStates);
+      auto& walker = c.add_component<CivilianWalker>();
+      walker.rig = engine::CivilianModel::build(s, static_cast<int>(k) + 7, &c, "Body");
+      walker.speed = 1.1f;
+      walker.kerb_wait_m = 30.0f;
+      for (const auto& p : walk) walker.loop.push_back(p + Vec3(0, 0.15f, 0));
+    }
+  }
+
   // ---- the unloading scene at the disposal site -------------------------------------------
   {
     const auto& spot = content.disposal_site();

@@ -125,6 +125,22 @@ TownLayout TownLayout::from_content(const ContentNode& town) {
   for (int j = 0; j < t.rows_; ++j)
     for (int i = 0; i < t.columns_; ++i) t.lay_block(i, j, rng);
 
+  // Crossings: a point on a road's centre line, walked over from kerb to kerb (and a step onto
+  // each sidewalk), across the road's own direction.
+  if (auto crossings = town.find("crossings")) {
+    for (auto& c : crossings->items()) {
+      const Vec3 at = c["at"].as_vec3();
+      const auto road = t.roads_.closest_point(at);
+      if (road.road < 0 || road.distance > 0.5f)
+        c["at"].fail("should be a point on a road's centre line");
+      const auto& line = t.roads_.roads()[static_cast<std::size_t>(road.road)].centre;
+      const Vec3 along = glm::normalize(line.back() - line.front());
+      const Vec3 across{-along.z, 0, along.x};
+      const float reach = t.road_width_ * 0.5f + t.sidewalk_ * 0.5f;
+      t.crossings_.push_back({road.position - across * reach, road.position + across * reach});
+    }
+  }
+
   const float margin = t.road_width_;
   t.min_ = {-margin, -margin};
   t.max_ = {t.columns_ * t.spacing_ + margin, t.rows_ * t.spacing_ + margin};

@@ -50,6 +50,8 @@ class TownLayout {
   const std::vector<Prop>& props() const { return props_; }
   const std::vector<Slab>& slabs() const { return slabs_; }
   const std::vector<std::vector<engine::Vec3>>& walk_loops() const { return walk_loops_; }
+  // Walks back and forth over a road at a zebra crossing: sidewalk to sidewalk.
+  const std::vector<std::vector<engine::Vec3>>& crossings() const { return crossings_; }
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   float spacing() const { return spacing_; }
@@ -73,6 +75,7 @@ class TownLayout {
   std::vector<Prop> props_;
   std::vector<Slab> slabs_;
   std::vector<std::vector<engine::Vec3>> walk_loops_;
+  std::vector<std::vector<engine::Vec3>> crossings_;
   std::vector<std::pair<int, int>> reserved_;
   std::vector<std::pair<int, int>> parks_;
   int columns_ = 0, rows_ = 0;
