@@ -316,6 +316,35 @@ GameObject& make_mission(engine::Scene& s, int m, const GameContent::Mission& mi
   return root;
 }
 
+// A civilian tagged "TrafficCar": a kinematic capsule the truck can run over, an animator with
+// the "IsDied" flag, and a walker following `route` (metres, world) at `speed` m/s.
+GameObject& make_civilian(engine::Scene& s, const std::string& name, int variant,
+                          std::vector<Vec3> route, float speed, float kerb_wait_m) {
+  GameObject& c = at(s, name, route.front());
+  c.set_tag("TrafficCar");
+  c.add_component<engine::RigidBody>(70.0f).set_kinematic(true);
+  c.add_component<engine::CapsuleCollider>(0.35f, 1.8f).set_center({0, 0.9f, 0});
+  auto walkStates = std::make_shared<engine::AnimatorController>();
+  walkStates->add_state("Walk", clip("Walk", 1.0f));
+  walkStates->add_bool("IsDied");
+  c.add_component<engine::Animator>(walkStates);
+  auto& walker = c.add_component<CivilianWalker>();
+  walker.rig = engine::CivilianModel::build(s, variant, &c, "Body");
+  walker.speed = speed;
+  walker.kerb_wait_m = kerb_wait_m;
+  walker.loop = std::move(route);
+  return c;
+}
+
+// A panel that pops in: its card grows from `from` to full size over `seconds` in state
+// `state`, after an idle "Hidden" state.
+std::shared_ptr<engine::AnimatorController> pop_in(const char* state, const char* card, float from,
+                                                   float seconds) {
+  auto c = clip(state, seconds);
+  c->scale(card, {{0.0f, Vec3(from)}, {seconds, Vec3(1.0f)}});
+  return states({clip("Hidden", 0.1f), c});
+}
+
 }  // namespace
 
 void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
@@ -476,11 +505,7 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   }
   sh.failPanel = &hidden(ui.panel(canvas, "LevelFailedPanel", UiStyle::kDim));
   sh.failPanel->add_component<engine::Animator>(
-      states({clip("Hidden", 0.1f), [] {
-                auto c = clip("LevelFailedPanelAnimation", 0.6f);
-                c->scale("FailCard", {{0.0f, Vec3(0.6f)}, {0.6f, Vec3(1.0f)}});
-                return c;
-              }()}));
+      pop_in("LevelFailedPanelAnimation", "FailCard", 0.6f, 0.6f));
   GameObject& failCard = ui.box(*sh.failPanel, "FailCard", Place::centre({0, 0}, {1100, 700}));
   failCard.add_component<engine::Image>("ui/rounded", UiStyle::kCard);
   ui.text(failCard, "FailTitle", Place::at({0.5f, 0}, {0, 50}, {1000, 120}), "Mission failed", 80,
@@ -489,11 +514,7 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
                            "Total Time :      00:00", 50);
   sh.pausePanel = &hidden(ui.panel(canvas, "PausePanel", UiStyle::kDim));
   sh.pausePanel->add_component<engine::Animator>(
-      states({clip("Hidden", 0.1f), [] {
-                auto c = clip("GamePausedPanelAnimation", 0.5f);
-                c->scale("PauseCard", {{0.0f, Vec3(0.7f)}, {0.5f, Vec3(1.0f)}});
-                return c;
-              }()}));
+      pop_in("GamePausedPanelAnimation", "PauseCard", 0.7f, 0.5f));
   GameObject& pauseCard = ui.box(*sh.pausePanel, "PauseCard", Place::centre({0, 0}, {900, 800}));
   pauseCard.add_component<engine::Image>("ui/rounded", UiStyle::kCard);
   ui.text(pauseCard, "PauseTitle", Place::at({0.5f, 0}, {0, 40}, {800, 120}), "Paused", 80);
@@ -502,46 +523,24 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   sh.deathSound->add_component<engine::AudioSource>().set_clip(
       sounds.get(GameSounds::kCivilianDeath));
 
-  // ---- civilians walking the sidewalks ----------------------------------------------------
+  // ---- civilians: strolling round the blocks' sidewalks, and over the crossings -----------
   {
+    const Vec3 sidewalk_top{0, 0.15f, 0};  // metres: they walk on the raised sidewalk
     const auto& loops = content.town().walk_loops();
-    for (std::size_t k = 0; k < loops.size(); ++k) {
-      if (k % 2) continue;  // every other block has a walker
+    for (std::size_t k = 0; k < loops.size(); k += 2) {  // every other block has a walker
       const auto& loop = loops[k];
-      const std::size_t startAt = k % loop.size();
-      GameObject& c = at(s, "Civilian" + std::to_string(k), loop[startAt] + Vec3(0, 0.15f, 0));
-      c.set_tag("TrafficCar");
-      c.add_component<engine::RigidBody>(70.0f).set_kinematic(true);
-      c.add_component<engine::CapsuleCollider>(0.35f, 1.8f).set_center({0, 0.9f, 0});
-      auto walkStates = std::make_shared<engine::AnimatorController>();
-      walkStates->add_state("Walk", clip("Walk", 1.0f));
-      walkStates->add_bool("IsDied");
-      c.add_component<engine::Animator>(walkStates);
-      auto& walker = c.add_component<CivilianWalker>();
-      walker.rig = engine::CivilianModel::build(s, static_cast<int>(k), &c, "Body");
+      std::vector<Vec3> route;
       for (std::size_t q = 0; q < loop.size(); ++q)
-        walker.loop.push_back(loop[(startAt + q) % loop.size()] + Vec3(0, 0.15f, 0));
+        route.push_back(loop[(k + q) % loop.size()] + sidewalk_top);
+      make_civilian(s, "Civilian" + std::to_string(k), static_cast<int>(k), std::move(route), 1.3f,
+                    0.0f);
     }
-  }
-
-  // ---- civilians on the crossings, walking back and forth over the road -------------------
-  {
     const auto& crossings = content.town().crossings();
     for (std::size_t k = 0; k < crossings.size(); ++k) {
-      const auto& walk = crossings[k];
-      GameObject& c = at(s, "Pedestrian" + std::to_string(k), walk.front() + Vec3(0, 0.15f, 0));
-      c.set_tag("TrafficCar");
-      c.add_component<engine::RigidBody>(70.0f).set_kinematic(true);
-      c.add_component<engine::CapsuleCollider>(0.35f, 1.8f).set_center({0, 0.9f, 0});
-      auto walkStates = std::make_shared<engine::AnimatorController>();
-      walkStates->add_state("Walk", clip("Walk", 1.0f));
-      walkStates->add_bool("IsDied");
-      c.add_component<engine::Animator>(walkStates);
-      auto& walker = c.add_component<CivilianWalker>();
-      walker.rig = engine::CivilianModel::build(s, static_cast<int>(k) + 7, &c, "Body");
-      walker.speed = 1.1f;
-      walker.kerb_wait_m = 30.0f;
-      for (const auto& p : walk) walker.loop.push_back(p + Vec3(0, 0.15f, 0));
+      std::vector<Vec3> route;
+      for (const auto& p : crossings[k]) route.push_back(p + sidewalk_top);
+      make_civilian(s, "Pedestrian" + std::to_string(k), static_cast<int>(k) + 7, std::move(route),
+                    1.1f, 30.0f);
     }
   }
 
