@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@
 #include "engine/ui/UiSystem.h"
 #include "game/look/GameSprites.h"
 #include "game/scenes/GameScenes.h"
+#include "game/sim/Autopilot.h"
+#include "game/sim/GameLookups.h"
+#include "game/sim/PointerQueue.h"
+#include "game/sim/ScriptRunner.h"
+#include "game/sim/SimOptions.h"
 
 #ifndef SKIPWAGON_VERSION
 #define SKIPWAGON_VERSION "0"
@@ -37,6 +43,9 @@
 namespace {
 
 struct Options {
+  bool autoplay = false;
+  std::vector<int> missions;
+  std::string script;
   bool fullscreen = false;
   int width = 1280, height = 720;
   bool vsync = true;
@@ -90,6 +99,17 @@ int parse(int argc, char** argv, Options& o) {
       o.screenshot = value();
     } else if (a == "--after") {
       o.after = std::atof(value().c_str());
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--missions") {
+      std::string why;
+      o.missions = game::SimOptions::parse_missions(value(), why);
+      if (!why.empty()) {
+        std::fprintf(stderr, "skipwagon: --missions: %s\n", why.c_str());
+        return 2;
+      }
+    } else if (a == "--script") {
+      o.script = value();
     } else if (a == "--version") {
       std::printf("skipwagon %s\n", SKIPWAGON_VERSION);
       return 0;
@@ -208,6 +228,27 @@ int main(int argc, char** argv) {
   });
 
   game::register_scenes(e, assets);
+
+  // The headless game's autopilot and scripts drive the window too (for screenshots and demos).
+  game::PointerQueue pointer(e, ui);
+  game::SceneLookups lookups;
+  game::GameLookups::install(lookups);
+  lookups.roads = [content = assets.content] { return &content->town().roads(); };
+  lookups.complete_defaults();
+  std::unique_ptr<game::ScriptRunner> script;
+  std::unique_ptr<game::Autopilot> autopilot;
+  if (!opt.script.empty()) {
+    script = std::make_unique<game::ScriptRunner>(e, pointer, lookups, std::cout, std::cerr);
+    if (!script->load_file(opt.script)) {
+      std::fprintf(stderr, "%s\n", script->error().c_str());
+      return 2;
+    }
+    script->apply_setup();
+  } else if (opt.autoplay) {
+    autopilot = std::make_unique<game::Autopilot>(e, pointer, lookups, std::cout);
+    std::vector<int> all{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    autopilot->start_autoplay(opt.missions.empty() ? all : opt.missions);
+  }
   e.load_scene(0);
 
   using clock = std::chrono::steady_clock;
@@ -215,6 +256,11 @@ int main(int argc, char** argv) {
   while (!window->should_close() && !rt.platform().quit_requested()) {
     window->poll_events();
     feed_keys(*window);
+    if (script && script->update() == game::ScriptRunner::Status::Done && opt.screenshot.empty())
+      break;
+    if (autopilot && autopilot->update() != game::Autopilot::Status::Running &&
+        opt.screenshot.empty())
+      break;
     if (window->key_pressed(GLFW_KEY_ESCAPE))
       press_first(e,
                   {"PauseBtn", "Resume", "BackPress", "PopupDisable", "Back", "Backbtn", "Exit"});
@@ -236,5 +282,7 @@ int main(int argc, char** argv) {
     }
     window->swap_buffers();
   }
+  if (script) return script->exit_code();
+  if (autopilot && autopilot->status() != game::Autopilot::Status::Succeeded) return 1;
   return 0;
 }

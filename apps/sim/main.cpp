@@ -3,10 +3,10 @@
 // command line.
 #include <iostream>
 
-#include "GameLookups.h"
 #include "engine/content/ContentError.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
+#include "game/sim/GameLookups.h"
 #include "game/sim/Sim.h"
 #include "game/sim/SimOptions.h"
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   }
   auto setup = [&assets](game::SimSetup& s) {
     game::register_scenes(s.engine, assets);
-    GameLookups::install(s.lookups);
+    game::GameLookups::install(s.lookups);
     s.lookups.roads = [content = assets.content] { return &content->town().roads(); };
   };
   game::Sim sim(parsed.options, setup, std::cout, std::cerr);

@@ -1,9 +1,11 @@
-#include "GameLookups.h"
+#include "game/sim/GameLookups.h"
 
 #include "engine/core/Engine.h"
 #include "game/frontend/TruckSelection1.h"
 #include "game/mission/ButtonId.h"
 #include "game/mission/LevelComplete.h"
+
+namespace game {
 
 void GameLookups::install(game::SceneLookups& lookups) {
   lookups.button_id_name = [](const engine::GameObject& o) {
@@ -26,3 +28,5 @@ void GameLookups::install(game::SceneLookups& lookups) {
     return d->transform().position();
   };
 }
+
+}  // namespace game
