@@ -106,6 +106,11 @@ TEST_F(SkipwagonSimTest, JourneyScriptsHoldEveryExpectation) {
 
 // Every mission from a fresh store, twice with the same seed.
 TEST_F(SkipwagonSimTest, TheAutopilotCompletesAllTenMissionsInOrder) {
+#if defined(__SANITIZE_ADDRESS__)
+  // About fifteen minutes under the sanitizers; the dev build runs it, and the sanitizer run
+  // still plays missions 1-3 twice in the determinism test below.
+  GTEST_SKIP() << "runs in the build without sanitizers";
+#endif
   const std::vector<std::string> args = {"--autoplay", "--missions", "all",
                                          "--state",    "--seed",     "3"};
   const SimRun first = run_program(args);
