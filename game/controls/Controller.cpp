@@ -16,10 +16,6 @@ constexpr double kPressDelay = 0.1;       // seconds from the press to its effec
 constexpr float kPercentPerStep = 25.0f;  // slider 4 reads 100%
 constexpr int kSchemeCount = 4;
 
-void Click() {
-  GameController::Instance()->ref_soundController->_BtnSound();
-}
-
 Constants& Switches() {
   return *GameController::Instance()->ref_Constants;
 }
@@ -74,7 +70,7 @@ void Controller::ShowSliderText(float value) {
 }
 
 void Controller::SetMobileController(int index) {
-  Click();
+  button_click();
   buttonIndex = index;
   if (index >= 0 && index < kSchemeCount)
     Settings().set_scheme(static_cast<engine::SteeringScheme>(index));
@@ -90,7 +86,7 @@ void Controller::ChangeSprite() {
 }
 
 void Controller::BackPress() {
-  Click();
+  button_click();
   if (!mainMenu->active_self() && !truck_Selection->active_self()) {
     switch (GameController::Instance()->switchScreen) {
       case 1:
@@ -115,7 +111,7 @@ void Controller::ButtonInput(std::string data) {
 }
 
 engine::Routine Controller::ButttonPress(std::string data) {
-  Click();
+  button_click();
   co_await engine::wait_seconds(kPressDelay);
   if (data == "Next") {
     loadingScreen->set_active(true);

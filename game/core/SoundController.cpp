@@ -67,4 +67,8 @@ void SoundController::StopBG_Music() {
   ref_AudioSourceBG->stop();
 }
 
+void button_click() {
+  GameController::Instance()->ref_soundController->_BtnSound();
+}
+
 }  // namespace game

@@ -47,4 +47,8 @@ class SoundController : public engine::Behaviour {
   int selected_Music = 1;
 };
 
+// The button click most screen handlers start with: the registry's sound controller's
+// _BtnSound (which honours the sound switch).
+void button_click();
+
 }  // namespace game

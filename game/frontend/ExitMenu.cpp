@@ -13,9 +13,6 @@ namespace game {
 namespace {
 constexpr double kPressDelay = 0.1;  // seconds from the press to the click and the page
 
-void Click() {
-  GameController::Instance()->ref_soundController->_BtnSound();
-}
 }  // namespace
 
 ExitMenu::ExitMenu() {
@@ -36,7 +33,7 @@ void ExitMenu::ButtonInput(int id) {
 
 engine::Routine ExitMenu::ButtonPressed(int btnId) {
   co_await engine::wait_seconds(kPressDelay);
-  Click();
+  button_click();
   std::string_view query;
   switch (btnId) {
     case 1:
@@ -55,23 +52,23 @@ engine::Routine ExitMenu::ButtonPressed(int btnId) {
 }
 
 void ExitMenu::View() {
-  Click();
+  button_click();
   StorePages::Open(StorePages::kDeveloperPath, StorePages::kDeveloper);
 }
 
 void ExitMenu::Exit() {
-  Click();
+  button_click();
   if (engine::Platform* platform = engine::Platform::current()) platform->quit();
 }
 
 void ExitMenu::Back() {
-  Click();
+  button_click();
   exitPanel->set_active(false);
   mainMenuPanel->set_active(true);
 }
 
 void ExitMenu::Setting() {
-  Click();
+  button_click();
   exitPanel->set_active(false);
   settingControlls->set_active(true);
 }

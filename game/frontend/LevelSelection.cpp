@@ -14,9 +14,6 @@ namespace game {
 namespace {
 constexpr double kAfterChoice = 0.1;  // seconds the choice routine lingers; nothing follows
 
-void Click() {
-  GameController::Instance()->ref_soundController->_BtnSound();
-}
 }  // namespace
 
 LevelSelection::LevelSelection() {
@@ -74,7 +71,7 @@ void LevelSelection::UnLock_Mission() {
 }
 
 void LevelSelection::ButtonClicked(int missionNO) {
-  Click();
+  button_click();
   if (Available(missionNO - 1)) start_routine(buttonClick(missionNO));
 }
 
@@ -92,13 +89,13 @@ engine::Routine LevelSelection::buttonClick(int mission_NO) {
 }
 
 void LevelSelection::SelectBtn() {
-  Click();
+  button_click();
   disableAllUI->set_active(false);
   loadingImage->set_active(true);
 }
 
 void LevelSelection::Backbtn() {
-  Click();
+  button_click();
   disableAllUI->set_active(false);
   truckContainer->set_active(true);
   truckSelection->set_active(true);

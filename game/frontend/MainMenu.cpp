@@ -18,9 +18,6 @@ namespace {
 constexpr double kCountStep = 0.05;  // seconds each count-up number shows
 constexpr int kCountTo = 70;         // the last number, replaced by the balance at once
 
-void Click() {
-  GameController::Instance()->ref_soundController->_BtnSound();
-}
 }  // namespace
 
 MainMenu::MainMenu() {
@@ -65,7 +62,7 @@ void MainMenu::start() {
 }
 
 void MainMenu::Play() {
-  Click();
+  button_click();
   mainMenu->set_active(false);
   truckSelection->set_active(true);
   truckContainer->set_active(true);
@@ -73,29 +70,29 @@ void MainMenu::Play() {
 }
 
 void MainMenu::Setting() {
-  Click();
+  button_click();
   mainMenu->set_active(false);
   settingControlls->set_active(true);
 }
 
 void MainMenu::Exit() {
-  Click();
+  button_click();
   mainMenu->set_active(false);
   exitMenu->set_active(true);
 }
 
 void MainMenu::Rate() {
-  Click();
+  button_click();
   StorePages::Open(StorePages::kDetailsPath, StorePages::kThisGame);
 }
 
 void MainMenu::More() {
-  Click();
+  button_click();
   StorePages::Open(StorePages::kDeveloperPath, StorePages::kDeveloper);
 }
 
 void MainMenu::GetCashBtn() {
-  Click();
+  button_click();
   QuorvelAdsHelperClass::ShowRewardedVideo();
 }
 

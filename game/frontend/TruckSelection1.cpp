@@ -20,9 +20,6 @@ namespace {
 constexpr double kCountStep = 0.05;  // seconds each count-up number shows
 constexpr int kCountTo = 70;         // the last number, replaced by the balance at once
 
-void Click() {
-  GameController::Instance()->ref_soundController->_BtnSound();
-}
 }  // namespace
 
 TruckSelection1::TruckSelection1() {
@@ -95,7 +92,7 @@ void TruckSelection1::TuggleRight() {
 
 void TruckSelection1::Tuggle(int step) {
   PopupDisable();
-  Click();
+  button_click();
   selectBtn->set_active(true);
   for (auto* hidden : {&buyBtn1, &buyBtn2, &getCoinBtn, &priceTruck2, &priceTruck3})
     (*hidden)->set_active(false);
@@ -155,7 +152,7 @@ void TruckSelection1::BuyBtn2() {
 }
 
 void TruckSelection1::Buy(int truck, std::int32_t price) {
-  Click();
+  button_click();
   coinValue = Coins::balance();
   if (coinValue < price) {
     popupPanel->set_active(true);
@@ -183,7 +180,7 @@ void TruckSelection1::GetCashBtn() {
     OnCashCalculate();
     return;
   }
-  Click();
+  button_click();
   QuorvelAdsHelperClass::ShowRewardedVideo();
 }
 
@@ -216,7 +213,7 @@ void TruckSelection1::Stop_Sound() {
 }
 
 void TruckSelection1::SelectBtn() {
-  Click();
+  button_click();
   truckContainer->set_active(false);
   truckSelection->set_active(false);
   SavedProgress::set_truck_selected(index);
@@ -225,7 +222,7 @@ void TruckSelection1::SelectBtn() {
 }
 
 void TruckSelection1::Back() {
-  Click();
+  button_click();
   truckContainer->set_active(false);
   truckSelection->set_active(false);
   mainMenu->set_active(true);
@@ -233,7 +230,7 @@ void TruckSelection1::Back() {
 }
 
 void TruckSelection1::Setting() {
-  Click();
+  button_click();
   truckSelection->set_active(false);
   truckContainer->set_active(false);
   settingControlls->set_active(true);
