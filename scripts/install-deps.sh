@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libbullet-dev nlohmann-json3-dev libglm-dev libstb-dev
-  libglfw3-dev libgles-dev libegl-dev libopenal-dev fonts-dejavu-core
+  libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev fonts-dejavu-core
   xvfb xauth
 )
 
