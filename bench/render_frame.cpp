@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FrameBench.h"
+
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -18,41 +20,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-engine::DesktopWindow* window() {
-  static std::unique_ptr<engine::DesktopWindow> w = [] {
-    engine::DesktopWindow::Options o;
-    o.vsync = false;
-    o.visible = false;
-    return engine::DesktopWindow::open(o);
-  }();
-  return w.get();
-}
-
-void report(benchmark::State& state, std::vector<double>& ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-}
+using bench::Clock;
+using bench::report;
+using bench::window;
 
 void BM_ClearAndSwap(benchmark::State& state) {
-  auto* w = window();
-  if (!w) {
-    state.SkipWithError("no display");
-    return;
-  }
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    w->poll_events();
-    glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    w->swap_buffers();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  report(state, ms);
+  bench::clear_and_swap(state);
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -85,4 +85,20 @@ struct MyAdsManager {
 };
 
 }  // namespace runstate
+// Puts every run-state static and event back as it is when the process starts, so a test or a
+// second run in one process begins alike.
+inline void reset_run_state() {
+  runstate::LevelSelection::levelNum = 0;
+  runstate::LevelComplete::timeStop = false;
+  runstate::TruckHealthAndFuel::isLevelFailed = false;
+  runstate::TimeCounter2::timeLeft = 0.0f;
+  runstate::TimeCounter2::value = 1;
+  runstate::TimeCounter2::consumedTime = 0.0f;
+  runstate::TriggerHandler::PickDestination.clear();
+  runstate::AnimationHandler::loadGarbageAnimationEnd.clear();
+  runstate::ButtonId::buttonAction.clear();
+  runstate::GameManager::instance = nullptr;
+  runstate::MyAdsManager::instance = nullptr;
+}
+
 }  // namespace game

@@ -46,18 +46,7 @@ bool RunStateStatics::matches(const nlohmann::json& value, std::string_view expe
 }
 
 void RunStateStatics::reset() {
-  using namespace runstate;
-  LevelSelection::levelNum = 0;
-  LevelComplete::timeStop = false;
-  TruckHealthAndFuel::isLevelFailed = false;
-  TimeCounter2::timeLeft = 0.0f;
-  TimeCounter2::value = 1;
-  TimeCounter2::consumedTime = 0.0f;
-  TriggerHandler::PickDestination.clear();
-  AnimationHandler::loadGarbageAnimationEnd.clear();
-  ButtonId::buttonAction.clear();
-  runstate::GameManager::instance = nullptr;
-  runstate::MyAdsManager::instance = nullptr;
+  reset_run_state();
 }
 
 }  // namespace game

@@ -23,20 +23,7 @@ struct CoreFixture : ::testing::Test {
   engine::Prefs prefs{std::make_unique<engine::MemoryPrefsBackend>()};
   engine::AudioSystem audio{engine, std::make_unique<engine::NullAudioDevice>()};
 
-  CoreFixture() {
-    using namespace game::runstate;
-    LevelSelection::levelNum = 0;
-    LevelComplete::timeStop = false;
-    TruckHealthAndFuel::isLevelFailed = false;
-    TimeCounter2::timeLeft = 0.0f;
-    TimeCounter2::value = 1;
-    TimeCounter2::consumedTime = 0.0f;
-    TriggerHandler::PickDestination.clear();
-    AnimationHandler::loadGarbageAnimationEnd.clear();
-    ButtonId::buttonAction.clear();
-    GameManager::instance = nullptr;
-    MyAdsManager::instance = nullptr;
-  }
+  CoreFixture() { game::reset_run_state(); }
 
   // Live objects with this name in the loaded scene and among the kept objects.
   int count_objects(std::string_view name) {

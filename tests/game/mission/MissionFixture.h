@@ -142,17 +142,7 @@ struct MissionFixture : ::testing::Test {
   game::LevelManager* levelManager = nullptr;
 
   MissionFixture() {
-    using namespace game::runstate;
-    LevelSelection::levelNum = 0;
-    LevelComplete::timeStop = false;
-    TruckHealthAndFuel::isLevelFailed = false;
-    TimeCounter2::timeLeft = 0.0f;
-    TimeCounter2::value = 1;
-    TimeCounter2::consumedTime = 0.0f;
-    TriggerHandler::PickDestination.clear();
-    AnimationHandler::loadGarbageAnimationEnd.clear();
-    ButtonId::buttonAction.clear();
-    GameManager::instance = nullptr;
+    game::reset_run_state();
     engine::InputState::current().clear();
     engine::DriverControls::instance().reset();
     engine::ControlSettings::instance().reset();
