@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -114,9 +115,7 @@ TEST_F(GlRendererTest, SwitchingCamerasByActivatingObjectsChangesTheView) {
   EXPECT_TRUE(at(frame(), kW / 2, kH / 2).red());
 }
 
-// Disabled until the lit pass samples its textures: the shadow map and material textures
-// currently read as constant (tracked in the rendering issue).
-TEST_F(GlRendererTest, DISABLED_TheBoxCastsAShadowOnTheGroundBehindIt) {
+TEST_F(GlRendererTest, TheBoxCastsAShadowOnTheGroundBehindIt) {
   Light* sun = nullptr;
   build([&](Scene& s) {
     red_box_scene(s);
@@ -130,12 +129,22 @@ TEST_F(GlRendererTest, DISABLED_TheBoxCastsAShadowOnTheGroundBehindIt) {
   const auto shadowed = frame();
   sun->set_shadows(false);
   const auto plain = frame();
+  // The box's rows on screen; further -z is higher up in this view.
+  int top = kH, bottom = -1;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (at(plain, x, y).red()) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  ASSERT_LT(top, bottom) << "the box is not in view";
   int darker_beyond = 0, darker_before = 0;
   for (int y = 0; y < kH; y += 2)
     for (int x = 0; x < kW; x += 2) {
       const Px a = at(shadowed, x, y), b = at(plain, x, y);
       if (a.r + a.g + a.b + 40 >= b.r + b.g + b.b) continue;
-      (y < kH / 2 ? darker_beyond : darker_before)++;  // the top of the image is further -z
+      if (y < top) ++darker_beyond;
+      if (y > bottom) ++darker_before;
     }
   EXPECT_GT(darker_beyond, 100);
   EXPECT_LT(darker_before, darker_beyond / 10);
@@ -160,7 +169,7 @@ TEST_F(GlRendererTest, StaticGeometryIsMergedIntoFewDrawCalls) {
   EXPECT_EQ(renderer_->dynamic_drawn(), 1);
 }
 
-TEST_F(GlRendererTest, DISABLED_ScrollingTheMarkerTextureOffsetMovesItsStripes) {
+TEST_F(GlRendererTest, ScrollingTheMarkerTextureOffsetMovesItsStripes) {
   std::shared_ptr<Material> marker;
   build([&](Scene& s) {
     red_box_scene(s);
@@ -178,9 +187,12 @@ TEST_F(GlRendererTest, DISABLED_ScrollingTheMarkerTextureOffsetMovesItsStripes) 
   const auto before = frame();
   marker->set_texture_offset(Material::kMainTex, {0.0f, 0.37f});
   const auto after = frame();
+  // Stripe and gap differ most in red and blue (both are green-tinted).
   int changed = 0;
-  for (int y = kH / 2 - 30; y < kH / 2 + 30; ++y)
-    if (std::abs(at(before, kW / 2, y).g - at(after, kW / 2, y).g) > 40) ++changed;
+  for (int y = kH / 2 - 30; y < kH / 2 + 30; ++y) {
+    const Px a = at(before, kW / 2, y), b = at(after, kW / 2, y);
+    if (std::abs(a.r - b.r) + std::abs(a.b - b.b) > 60) ++changed;
+  }
   EXPECT_GT(changed, 5);
 }
 
