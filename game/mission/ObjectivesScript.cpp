@@ -86,6 +86,9 @@ void ObjectivesScript::GotItBtnLevel1() {
     type_objective(typer, level1obj);
     btnClickedOnce = false;
   } else {
+    // A player who closes the briefing before its text is typed out would otherwise see the
+    // rest of it trail onto the cleared line below.
+    if (typer.typerRef.is_set()) typer.typerRef.stop();
     objectivePanelLevel1->set_active(false);
     controller_of(*registry.ref_TruckSelection->activePlayer, *this).set_enabled(true);
     miniMap->set_active(true);

@@ -61,10 +61,13 @@ TEST_F(MissionStartTest, LaterMissionsHaveOnePageAndTheirOwnStartAndContent) {
   EXPECT_TRUE(missionRoots[4]->active_self());
   EXPECT_FALSE(missionRoots[0]->active_self());
   EXPECT_EQ(game::GameManager::instance->LevelNumber, 5);
-  EXPECT_TRUE(step_until([&] { return typed->text() == "Mission 5"; }, 2));
+  EXPECT_TRUE(step_until([&] { return typed->text() == "Miss"; }, 2));
+  // Closed before the text is typed out: the rest of it must not trail onto the cleared line.
   gotIt->click();
   EXPECT_FALSE(briefing->active_self());
   EXPECT_TRUE(countdown->enabled());
+  seconds(1);
+  EXPECT_EQ(typed->text(), "");
 }
 
 TEST_F(MissionStartTest, NoMissionOutsideTheTenStartsNothingAndTimesNothing) {
