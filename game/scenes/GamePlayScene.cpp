@@ -377,19 +377,21 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   typing.instructionText->set_alignment(engine::TextAlignment::MiddleCenter);
 
   // The minimap follows the active truck; the HUD shows it in its frame at the bottom right.
-  sh.miniMap = &s.create("MiniMap");
+  // The map, its frame and the truck's icon are one object, so whatever hides the minimap (the
+  // briefing, pause, a loading scene, the result panels) hides its frame too.
+  sh.miniMap = &ui.box(canvas, "MiniMap", Place::at({1, 1}, {-30, -30}, {420, 420}));
   sh.miniMap->add_component<engine::Minimap>().view_radius = 90.0f;
-
-  // ---- HUD --------------------------------------------------------------------------------
-  sh.hud = &ui.panel(canvas, "GamePlayUI");
-  GameObject& hud = *sh.hud;
-  GameObject& mapFrame = ui.box(hud, "MinimapFrame", Place::at({1, 1}, {-30, -30}, {420, 420}));
+  GameObject& mapFrame = ui.panel(*sh.miniMap, "MinimapFrame");
   mapFrame.add_component<engine::Image>("ui/frame", engine::Color{1, 1, 1, 0.9f})
       .set_raycast_target(false);
   auto& mapIcon =
       ui.image(mapFrame, "MapIcon", Place::centre({0, 0}, {40, 40}), UiStyle::kAccent, "ui/arrow");
   mapIcon.set_raycast_target(false);
   mapIcon.game_object().add_component<engine::Outline>();
+
+  // ---- HUD --------------------------------------------------------------------------------
+  sh.hud = &ui.panel(canvas, "GamePlayUI");
+  GameObject& hud = *sh.hud;
   // A labelled bar with its percentage text, in a box under the top-right corner.
   auto bar = [&](const char* name, const char* label, float y, engine::Color c, float max,
                  engine::Text*& text) -> engine::Slider& {
