@@ -1,6 +1,8 @@
 // skipwagon: the game in a desktop window.
 #include <GLFW/glfw3.h>
 
+#include "DesktopOptions.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,101 +30,19 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/controls/Horn.h"
 #include "game/look/GameSprites.h"
 #include "game/scenes/GameScenes.h"
 #include "game/sim/Autopilot.h"
 #include "game/sim/GameLookups.h"
 #include "game/sim/PointerQueue.h"
 #include "game/sim/ScriptRunner.h"
-#include "game/sim/SimOptions.h"
 
 #ifndef SKIPWAGON_VERSION
 #define SKIPWAGON_VERSION "0"
 #endif
 
 namespace {
-
-struct Options {
-  bool autoplay = false;
-  std::vector<int> missions;
-  std::string script;
-  bool fullscreen = false;
-  int width = 1280, height = 720;
-  bool vsync = true;
-  std::string data_dir;
-  std::string screenshot;
-  double after = 5.0;  // seconds of play before the screenshot
-};
-
-const char* kUsage =
-    "usage: skipwagon [options]\n"
-    "  --windowed            play in a window (the default)\n"
-    "  --fullscreen          play full screen\n"
-    "  --size WxH            window size in screen units (default 1280x720)\n"
-    "  --vsync, --no-vsync   wait for the display's refresh (default on)\n"
-    "  --data-dir DIR        where progress is saved (default ~/.local/share/skipwagon)\n"
-    "  --screenshot FILE     write a PNG of the window after --after SECONDS (default 5), then "
-    "quit\n"
-    "  --version, --help\n"
-    "Keys: arrows or WASD drive, space brakes, H horns, Esc pauses (and goes back in menus).\n";
-
-// Parses the command line; returns -1 to go on, else the exit code.
-int parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "skipwagon: %s needs a value\n%s", a.c_str(), kUsage);
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (a == "--windowed") {
-      o.fullscreen = false;
-    } else if (a == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (a == "--size") {
-      const std::string v = value();
-      if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 320 ||
-          o.height < 200) {
-        std::fprintf(stderr, "skipwagon: --size wants WxH, at least 320x200 (got '%s')\n",
-                     v.c_str());
-        return 2;
-      }
-    } else if (a == "--vsync") {
-      o.vsync = true;
-    } else if (a == "--no-vsync") {
-      o.vsync = false;
-    } else if (a == "--data-dir") {
-      o.data_dir = value();
-    } else if (a == "--screenshot") {
-      o.screenshot = value();
-    } else if (a == "--after") {
-      o.after = std::atof(value().c_str());
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--missions") {
-      std::string why;
-      o.missions = game::SimOptions::parse_missions(value(), why);
-      if (!why.empty()) {
-        std::fprintf(stderr, "skipwagon: --missions: %s\n", why.c_str());
-        return 2;
-      }
-    } else if (a == "--script") {
-      o.script = value();
-    } else if (a == "--version") {
-      std::printf("skipwagon %s\n", SKIPWAGON_VERSION);
-      return 0;
-    } else if (a == "--help" || a == "-h") {
-      std::printf("%s", kUsage);
-      return 0;
-    } else {
-      std::fprintf(stderr, "skipwagon: unknown option '%s'\n%s", a.c_str(), kUsage);
-      return 2;
-    }
-  }
-  return -1;
-}
 
 // Presses the first active, interactable button bound to one of `operations`, in that order:
 // Esc does what the screen's own back or pause control does.
@@ -179,11 +99,38 @@ std::vector<engine::MinimapView> minimaps(engine::Engine& e) {
   return out;
 }
 
+// H on the keyboard or Y on a gamepad sounds the horn while held, as the on-screen button does.
+class HornKey {
+ public:
+  void update(engine::Engine& e, bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (game::Horn* horn = e.find_object_of_type<game::Horn>().get_if())
+      horn->call_operation(held ? "OnPointerDown" : "OnPointerUp");
+  }
+
+ private:
+  bool held_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options opt;
-  if (int rc = parse(argc, argv, opt); rc >= 0) return rc;
+  const auto parsed = skipwagon::DesktopOptions::parse({argv + 1, argv + argc});
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "skipwagon: %s\n%s", parsed.error.c_str(),
+                 skipwagon::DesktopOptions::usage().c_str());
+    return 2;
+  }
+  const skipwagon::DesktopOptions& opt = parsed.options;
+  if (opt.help) {
+    std::printf("%s", skipwagon::DesktopOptions::usage().c_str());
+    return 0;
+  }
+  if (opt.version) {
+    std::printf("skipwagon %s\n", SKIPWAGON_VERSION);
+    return 0;
+  }
 
   engine::DesktopWindow::Options wo;
   wo.width = opt.width;
@@ -251,6 +198,7 @@ int main(int argc, char** argv) {
   }
   e.load_scene(0);
 
+  HornKey horn_key;
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   while (!window->should_close() && !rt.platform().quit_requested()) {
@@ -261,6 +209,9 @@ int main(int argc, char** argv) {
     if (autopilot && autopilot->update() != game::Autopilot::Status::Running &&
         opt.screenshot.empty())
       break;
+    const auto pad = window->gamepad();
+    horn_key.update(
+        e, window->key_down(GLFW_KEY_H) || (pad.connected && pad.buttons[GLFW_GAMEPAD_BUTTON_Y]));
     if (window->key_pressed(GLFW_KEY_ESCAPE))
       press_first(e,
                   {"PauseBtn", "Resume", "BackPress", "PopupDisable", "Back", "Backbtn", "Exit"});
@@ -278,7 +229,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       std::printf("wrote %s after %.1f s\n", opt.screenshot.c_str(), e.unscaled_time());
-      break;
+      return 0;  // the picture was the job, however far the autopilot or script had got
     }
     window->swap_buffers();
   }

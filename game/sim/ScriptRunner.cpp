@@ -8,6 +8,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/sim/KeyNames.h"
+#include "game/sim/NumberText.h"
 #include "game/sim/ScriptTokens.h"
 #include "game/sim/StateDump.h"
 
@@ -16,13 +17,6 @@ namespace game {
 namespace {
 
 constexpr double kSlack = 1e-9;  // s, for sums of frame steps
-
-bool parse_seconds(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return *end == '\0' && std::isfinite(out) && out >= 0.0;
-}
 
 bool lets_time_pass(const std::string& verb) {
   return verb == "tap" || verb == "hold" || verb == "key" || verb == "wait" ||
@@ -60,7 +54,7 @@ bool ScriptRunner::parse_line(Command& c, std::string& why) const {
     return false;
   };
   auto seconds_at = [&](std::size_t i) {
-    if (parse_seconds(w[i], c.seconds)) return true;
+    if (parse_seconds(w[i], c.seconds) && c.seconds >= 0.0) return true;
     why = "'" + w[i] + "' is not a number of seconds";
     return false;
   };

@@ -1,35 +1,13 @@
 #include "game/sim/SimOptions.h"
 
+#include "game/sim/NumberText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace game {
-
-namespace {
-
-template <class T>
-bool parse_number(const std::string& text, T& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
-
-// std::from_chars for double is missing on some standard libraries the web build uses.
-bool parse_seconds(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  std::size_t used = 0;
-  try {
-    out = std::stod(text, &used);
-  } catch (...) {
-    return false;
-  }
-  return used == text.size() && std::isfinite(out);
-}
-
-}  // namespace
 
 std::vector<int> SimOptions::parse_missions(const std::string& list, std::string& error) {
   std::vector<int> out;
