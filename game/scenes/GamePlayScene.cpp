@@ -695,8 +695,10 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
     managerStates->add_bool("stopChat");
     managerRig.root->add_component<engine::Animator>(managerStates);
     managerRig.root->set_active(false);
-    GameObject& cam = at(s, "CutsceneCamera", kerb + Vec3(-12, 3.5f, 10), &scene);
-    cam.transform().look_at(kerb + Vec3(-5, 1.3f, 0));
+    // From across the road (the road is on the kerb's -z side), so the block's buildings make
+    // the backdrop instead of standing between the camera and the two talking.
+    GameObject& cam = at(s, "CutsceneCamera", kerb + Vec3(-10, 2.8f, -9), &scene);
+    cam.transform().look_at(kerb + Vec3(-5, 1.2f, 0.6f));
     cam.add_component<engine::Camera>(45.0f).set_depth(20);
 
     GameObject& cutCanvas = ui.canvas("CutsceneCanvas", 40);
