@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -219,12 +220,31 @@ void UiRenderer::text(const Rect& r, std::string_view utf8, float px_f, const Co
   }
 }
 
+void UiRenderer::slider(const Rect& r, const Slider& s, const Color& c, float scale) {
+  const float t = s.normalized_value();
+  rect(r, {c.r * 0.25f, c.g * 0.25f, c.b * 0.25f, c.a * 0.85f});
+  if (t > 0.0f) rect({r.x, r.y, r.w * t, r.h}, c);
+  if (s.interactable()) {
+    const float d = r.h * 1.6f;  // the handle stands out of the bar above and below
+    sprite({r.x + r.w * t - d * 0.5f, r.y + (r.h - d) * 0.5f, d, d}, "ui/circle", Color::white(),
+           scale);
+  }
+}
+
 void UiRenderer::draw(const UiSystem& ui, int width, int height) {
   begin(width, height);
   for (const UiSystem::DrawItem& item : ui.draw_list()) {
     const Graphic* g = item.graphic;
     if (!g || !g->visible()) continue;
     Color color = g->color();
+    const float scale = item.canvas ? item.canvas->scale_factor() : 1.0f;
+    // A slider's own image is its bar; a slider that takes no input is a gauge, not a disabled
+    // control, so it keeps its colour.
+    if (const auto* bar = item.object->get_component<Slider>();
+        bar && dynamic_cast<const Image*>(g)) {
+      slider(item.screen_rect, *bar, color, scale);
+      continue;
+    }
     // Controls tint their own graphic: darker while held, faded while not interactable.
     if (const auto* sel = item.object->get_component<Selectable>()) {
       if (!sel->interactable()) {
@@ -234,7 +254,6 @@ void UiRenderer::draw(const UiSystem& ui, int width, int height) {
         color = {color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, color.a};
       }
     }
-    const float scale = item.canvas ? item.canvas->scale_factor() : 1.0f;
     const Rect sr = item.screen_rect;
     auto paint = [&](const Rect& r, const Color& c) {
       if (const auto* text = dynamic_cast<const Text*>(g)) {

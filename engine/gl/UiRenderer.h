@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Slider;
+
 class GlTextures;
 class UiSystem;
 
@@ -63,6 +65,9 @@ class UiRenderer {
   // `px` is the em size in window pixels.
   void text(const Rect& r, std::string_view utf8, float px, const Color& c, TextAlignment align,
             bool bold = false);
+  // A bar filled from the left to the slider's value in `c` over a dark track, with a handle
+  // to grab when the slider takes input.
+  void slider(const Rect& r, const Slider& s, const Color& c, float scale = 1.0f);
   void end();
 
  private:

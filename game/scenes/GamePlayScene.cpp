@@ -367,7 +367,9 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   overlay.set_raycast_target(false);
   fade.add_component<UIFader>().img = overlay;
 
-  GameObject& typer = ui.box(canvas, "ObjectiveText", Place::at({0.5f, 0}, {0, 230}, {1300, 150}));
+  // Below the health and fuel boxes (which end 260 units from the top), so the objective
+  // panel around this line leaves them readable.
+  GameObject& typer = ui.box(canvas, "ObjectiveText", Place::at({0.5f, 0}, {0, 320}, {1300, 150}));
   typer.add_component<engine::AudioSource>().set_loop(true);
   auto& typing = typer.add_component<ObjectiveTextTyping>();
   typing.sound = sounds.get(GameSounds::kTyping);
@@ -375,6 +377,9 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   typedText.add_component<engine::RectTransform>().stretch(0);
   typing.instructionText = typedText.add_component<engine::Text>("", 46, UiStyle::kText);
   typing.instructionText->set_alignment(engine::TextAlignment::MiddleCenter);
+  // While driving the line stands over sky, buildings and the truck: a dark edge keeps it legible.
+  typedText.add_component<engine::Outline>(engine::Color{0, 0, 0, 0.7f})
+      .set_effect_distance({2.5f, -2.5f});
 
   // The minimap follows the active truck; the HUD shows it in its frame at the bottom right.
   // The map, its frame and the truck's icon are one object, so whatever hides the minimap (the
@@ -475,7 +480,7 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
       ui.box(briefing, "BriefingCard", Place::at({0.5f, 0}, {0, 140}, {1400, 560}));
   briefCard.add_component<engine::Image>("ui/rounded", UiStyle::kCard);
   sh.objectivePanel =
-      &hidden(ui.box(canvas, "ObjectivePanel", Place::at({0.5f, 0}, {0, 180}, {1380, 300})));
+      &hidden(ui.box(canvas, "ObjectivePanel", Place::at({0.5f, 0}, {0, 280}, {1380, 300})));
   sh.objectivePanel->add_component<engine::Image>("ui/rounded", UiStyle::kCard);
   auto& objectiveSwitch = sh.objectivePanel->add_component<ObjectSwitch>();
   auto& ok = ui.button(*sh.objectivePanel, "ObjectiveOk", Place::at({0.5f, 1}, {0, -20}, {260, 80}),

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
+#include "game/scenes/UiStyle.h"
 
 namespace game {
 
@@ -66,7 +67,7 @@ engine::Button& UiKit::button(GameObject& parent, const std::string& name, const
 engine::Slider& UiKit::slider(GameObject& parent, const std::string& name, const Place& p,
                               float min, float max, float value) {
   GameObject& o = child(parent, name, p);
-  o.add_component<engine::Image>().set_color({0.2f, 0.2f, 0.25f, 1.0f});
+  o.add_component<engine::Image>().set_color(UiStyle::kAccent);  // the fill; the track is darker
   auto& s = o.add_component<engine::Slider>();
   s.set_range(min, max);
   s.set_value_without_notify(value);

@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -243,6 +244,37 @@ TEST_F(GlRendererTest, UiPassDrawsPanelsAndTextInsideTheirRectangles) {
     }
   EXPECT_GT(inside, 30);
   EXPECT_EQ(outside, 0);
+}
+
+// Gauges such as the health bar and the loading bar show their value as a filled share.
+TEST_F(GlRendererTest, ASliderIsFilledFromTheLeftUpToItsValue) {
+  UiSystem ui({static_cast<float>(kW), static_cast<float>(kH)});
+  Slider* bar = nullptr;
+  build([&](Scene& s) {
+    red_box_scene(s);
+    GameObject& canvas = s.create("Canvas");
+    canvas.add_component<Canvas>();
+    GameObject& o = s.create("Bar", &canvas);
+    auto& rt = o.add_component<RectTransform>();  // across the top of the screen
+    rt.set_anchors({0, 0}, {1, 0});
+    rt.set_pivot({0, 0});
+    rt.set_size_delta({0, 300});
+    o.add_component<Image>().set_color({0.1f, 0.9f, 0.1f, 1});
+    bar = &o.add_component<Slider>();
+    bar->set_range(0, 100);
+    bar->set_interactable(false);
+  });
+  auto green = [](const Px& p) { return p.g > 150 && p.r < 100; };
+  const int y = 10;  // inside the bar, which spans the top of the screen
+  for (float value : {25.0f, 75.0f}) {
+    bar->set_value(value);
+    const auto img = frame(&ui);
+    int filled = 0;
+    for (int x = 0; x < kW; ++x) filled += green(at(img, x, y)) ? 1 : 0;
+    EXPECT_NEAR(filled, kW * value / 100.0f, 3) << "value " << value;
+    EXPECT_TRUE(green(at(img, 2, y)));
+    EXPECT_FALSE(green(at(img, kW - 3, y))) << "the rest of the track is dark";
+  }
 }
 
 }  // namespace
