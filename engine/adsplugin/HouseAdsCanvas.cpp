@@ -84,8 +84,10 @@ GameObject& HouseAdsCanvas::place_banner(std::string_view unit, AdSize size, AdP
     strip = &root_->scene().create("Banner " + std::string(unit), banner_layer_);
     strip->add_component<RectTransform>();
     strip->add_component<Image>().set_color(kBannerColor);
-    add_text(*strip, "Label", 40, Color::black(), {0.5f, 0.5f}, {600.0f, 80.0f})
-        .set_text("Skipwagon: more trucks in the garage!");
+    Text& label = add_text(*strip, "Label", 40, Color::black(), {0.5f, 0.5f}, {600.0f, 80.0f});
+    label.set_text("Skipwagon: more trucks in the garage!");
+    // The strip's own width: one line across a wide banner, wrapped in a small one.
+    label.game_object().get_component<RectTransform>()->stretch(12.0f);
     strip->set_active(false);
     banners_.emplace(std::string(unit), strip);
   }
