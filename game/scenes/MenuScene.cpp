@@ -261,6 +261,8 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
     auto& b = ui.button(settings, std::string("Scheme") + schemes[i],
                         Place::centre({-540 + 360.0f * i, -160}, {300, 160}), schemes[i],
                         &controller, "SetMobileController", i, UiStyle::kNeutral);
+    // The tall tiles would scale their labels past the tile's width ("Joystick").
+    b.game_object().get_component_in_children<engine::Text>(true)->set_font_size(52);
     auto* img = b.game_object().get_component<engine::Image>();
     img->set_sprite("scheme_normal");
     img->set_color(engine::Color::white());
