@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/controls/ControlIndicator.h"
 #include "engine/controls/JoystickWidget.h"
 #include "engine/controls/OnScreenControls.h"
 #include "engine/controls/PedalWidget.h"
@@ -459,9 +460,20 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   GameObject& wheel = ui.box(controls, "SteeringWheel", Place::at({0, 1}, {40, -40}, {380, 380}));
   wheel.add_component<engine::Image>("ui/ring", UiStyle::kNeutral);
   wheel.add_component<engine::SteeringWheelWidget>(dc.wheel());
+  // The presses go to the pad or wheel underneath, never to their moving parts.
+  auto indicator = [&](GameObject& parent, const char* name, float size, engine::Color c) {
+    engine::Image& img =
+        ui.image(parent, name, Place::centre({0, 0}, {size, size}), c, "ui/circle");
+    img.set_raycast_target(false);
+    return &img.game_object();
+  };
+  indicator(wheel, "WheelMark", 70, UiStyle::kAccent)
+      ->add_component<engine::ControlIndicator>(dc.wheel(), 155.0f);
   GameObject& stick = ui.box(controls, "Joystick", Place::at({0, 1}, {40, -40}, {360, 360}));
   stick.add_component<engine::Image>("ui/circle", engine::Color{0.3f, 0.4f, 0.55f, 0.7f});
   stick.add_component<engine::JoystickWidget>(dc.joystick());
+  indicator(stick, "JoystickKnob", 150, engine::Color{0.85f, 0.9f, 1.0f, 0.9f})
+      ->add_component<engine::ControlIndicator>(dc.joystick(), 105.0f);
   auto& scheme = controls.add_component<engine::OnScreenControls>();
   scheme.buttons = buttons;
   scheme.pedals = pedals;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/controls/ControlIndicator.h"
 #include "engine/controls/JoystickWidget.h"
 #include "engine/controls/OnScreenControls.h"
 #include "engine/controls/PedalWidget.h"
@@ -38,8 +39,12 @@ struct OnScreenControlsTest : ::testing::Test {
       widget(s, pedals, "Gas", {1750, 900}, {200, 200}).add_component<PedalWidget>(dc.accelerate());
       GameObject& wheel = widget(s, canvas, "Wheel", {300, 800}, {400, 400});
       wheel.add_component<SteeringWheelWidget>(dc.wheel());
+      widget(s, wheel, "WheelMark", {0, 0}, {40, 40})
+          .add_component<ControlIndicator>(dc.wheel(), 170.0f);
       GameObject& stick = widget(s, canvas, "Stick", {300, 800}, {400, 400});
       stick.add_component<JoystickWidget>(dc.joystick());
+      widget(s, stick, "Knob", {0, 0}, {120, 120})
+          .add_component<ControlIndicator>(dc.joystick(), 140.0f);
       controls = &canvas.add_component<OnScreenControls>();
       controls->buttons = buttons;
       controls->pedals = pedals;
@@ -48,6 +53,11 @@ struct OnScreenControlsTest : ::testing::Test {
     });
     e.load_scene("Hud");
     e.step(0.01);
+  }
+  // Where an indicator's centre is drawn, canvas units.
+  Vec2 centre_of(const char* name) {
+    const Rect r = RectTransform::rect_of(*e.find(name));
+    return {r.x + r.w / 2, r.y + r.h / 2};
   }
   DriverInput read() const {
     return dc.read(InputState(), ControlSettings::instance().scheme(), 2.0f);
@@ -75,9 +85,15 @@ TEST_F(OnScreenControlsTest, OnlyTheChosenSchemesControlsShowAndWork) {
   ui.pointer_down(3, {300, 650});
   ui.pointer_move(3, {450, 800});
   EXPECT_GT(read().steer, 0.0f);
+  e.step(0.01);
+  // The wheel's top mark has gone a quarter turn round, to the right of the centre.
+  EXPECT_NEAR(centre_of("WheelMark").x, 300 + 170, 2);
+  EXPECT_NEAR(centre_of("WheelMark").y, 800, 2);
   ui.pointer_up(3, {450, 800});
   for (int i = 0; i < 100; ++i) dc.update(0.01);
   EXPECT_EQ(read().steer, 0.0f) << "springs back once let go";
+  e.step(0.01);
+  EXPECT_NEAR(centre_of("WheelMark").y, 800 - 170, 2) << "and its mark back to the top";
 
   ControlSettings::instance().set_scheme(SteeringScheme::Joystick);
   e.step(0.01);
@@ -85,6 +101,14 @@ TEST_F(OnScreenControlsTest, OnlyTheChosenSchemesControlsShowAndWork) {
   ui.pointer_down(4, {300, 800});
   ui.pointer_move(4, {300, 600});  // pushed forward, to the pad's edge
   EXPECT_GT(read().throttle, 0.5f);
+  e.step(0.01);
+  EXPECT_NEAR(centre_of("Knob").x, 300, 2);
+  EXPECT_NEAR(centre_of("Knob").y, 800 - 140, 2) << "the knob goes up with the stick";
+  ui.pointer_up(4, {300, 600});
+  e.step(0.01);
+  EXPECT_NEAR(centre_of("Knob").y, 800, 2) << "and back to the centre once let go";
+  ui.pointer_down(4, {300, 800});
+  ui.pointer_move(4, {300, 600});
   ControlSettings::instance().set_scheme(SteeringScheme::TouchButtons);
   e.step(0.01);
   EXPECT_EQ(read().throttle, 0.0f) << "a control hidden under a thumb lets go";
