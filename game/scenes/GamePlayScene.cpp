@@ -426,7 +426,8 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   coinBox.add_component<engine::Image>().set_color(UiStyle::kCard);
   sh.coins =
       &ui.text(coinBox, "Coins", Place::centre({0, 0}, {280, 70}), "0", 42, UiStyle::kAccent);
-  sh.progress = &ui.box(hud, "ProgressCircle", Place::at({0.5f, 0}, {230, 110}, {90, 90}));
+  // Left of the timer: on the right it would run into the health box on a 4:3 or 16:10 screen.
+  sh.progress = &ui.box(hud, "ProgressCircle", Place::at({0.5f, 0}, {-225, 110}, {90, 90}));
   sh.progress->add_component<engine::Image>("ui/ring", UiStyle::kAccent).set_raycast_target(false);
   {
     auto out = clip("GarbageOutAnimation", 1.2f);

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneCheck.h"
@@ -95,7 +96,8 @@ namespace {
 // Presses the active button whose object has this name.
 bool tap(engine::Engine& e, const std::string& name) {
   for (auto* b : e.find_objects_of_type<engine::Button>())
-    if (b->game_object().name() == name && b->game_object().active_in_hierarchy()) return b->click();
+    if (b->game_object().name() == name && b->game_object().active_in_hierarchy())
+      return b->click();
   return false;
 }
 
@@ -109,11 +111,11 @@ TEST_F(GameScenesTest, SettingsLeadBackToTheScreenTheyWereOpenedFrom) {
   // Garage → settings → back lands in the garage; mission selection → back → settings → back
   // lands in the garage; after choosing a truck, settings return to mission selection.
   const Step journey[] = {
-      {"Play", "TruckSelection"},        {"GarageSetting", "Settings"},
-      {"BackPress", "TruckSelection"},   {"SelectBtn", "LevelSelectionScreen"},
-      {"Backbtn", "TruckSelection"},     {"GarageSetting", "Settings"},
-      {"BackPress", "TruckSelection"},   {"SelectBtn", "LevelSelectionScreen"},
-      {"LevelsSetting", "Settings"},     {"BackPress", "LevelSelectionScreen"},
+      {"Play", "TruckSelection"},      {"GarageSetting", "Settings"},
+      {"BackPress", "TruckSelection"}, {"SelectBtn", "LevelSelectionScreen"},
+      {"Backbtn", "TruckSelection"},   {"GarageSetting", "Settings"},
+      {"BackPress", "TruckSelection"}, {"SelectBtn", "LevelSelectionScreen"},
+      {"LevelsSetting", "Settings"},   {"BackPress", "LevelSelectionScreen"},
   };
   for (const auto& step : journey) {
     ASSERT_TRUE(tap(engine, step.button)) << step.button;
@@ -122,6 +124,45 @@ TEST_F(GameScenesTest, SettingsLeadBackToTheScreenTheyWereOpenedFrom) {
   }
   EXPECT_FALSE(engine.find("Settings"));
   EXPECT_FALSE(log.contains("issing"));
+}
+
+// The HUD is laid out by anchors, so a screen shape the layout was not drawn on can push two
+// widgets into each other: a thumb then presses the wrong one, or a gauge hides under a button.
+TEST_F(GameScenesTest, HudWidgetsStayApartAndOnScreenFromFourByThreeToPhoneLandscape) {
+  ASSERT_TRUE(engine.load_scene("GamePlay"));
+  engine.step(1.0 / 60);
+  const engine::Scene& scene = *engine.active_scene();
+  auto rect = [&](const char* name) {
+    const engine::GameObject* o = scene.find(name);
+    EXPECT_TRUE(o) << name;
+    return o ? engine::RectTransform::rect_of(*o) : engine::Rect{};
+  };
+  auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  // Widgets shown together: the top row, and each steering scheme's controls with the rest of
+  // the bottom row.
+  const std::vector<std::vector<const char*>> groups = {
+      {"Pause", "CoinBox", "TimerBox", "ProgressCircle", "HealthBarBox", "FuelBarBox"},
+      {"SteerLeft", "SteerRight", "Brake", "Accelerate", "Horn", "MiniMap"},
+      {"SteeringWheel", "Brake", "Accelerate", "Horn", "MiniMap"},
+      {"Joystick", "Horn", "MiniMap"},
+  };
+  const engine::Vec2 screens[] = {{1024, 768}, {1280, 800}, {1280, 720}, {1560, 720}, {2400, 1080}};
+  for (const engine::Vec2& screen : screens) {
+    ui.set_screen_size(screen);
+    const engine::Rect canvas = engine::RectTransform::rect_of(*scene.find("HudCanvas"));
+    for (const auto& group : groups)
+      for (std::size_t i = 0; i < group.size(); ++i) {
+        const engine::Rect a = rect(group[i]);
+        EXPECT_TRUE(a.x >= canvas.x && a.y >= canvas.y && a.x + a.w <= canvas.x + canvas.w &&
+                    a.y + a.h <= canvas.y + canvas.h)
+            << group[i] << " leaves a " << screen.x << "x" << screen.y << " screen";
+        for (std::size_t j = i + 1; j < group.size(); ++j)
+          EXPECT_FALSE(overlap(a, rect(group[j])))
+              << group[i] << " and " << group[j] << " overlap on " << screen.x << "x" << screen.y;
+      }
+  }
 }
 
 }  // namespace
