@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
   e.load_scene(0);
 
   HornKey horn_key;
+  bool start_held = false;
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   while (!window->should_close() && !rt.platform().quit_requested()) {
@@ -212,7 +213,11 @@ int main(int argc, char** argv) {
     const auto pad = window->gamepad();
     horn_key.update(
         e, window->key_down(GLFW_KEY_H) || (pad.connected && pad.buttons[GLFW_GAMEPAD_BUTTON_Y]));
-    if (window->key_pressed(GLFW_KEY_ESCAPE))
+    // A gamepad's Start does what Esc does, once per press.
+    const bool start = pad.connected && pad.buttons[GLFW_GAMEPAD_BUTTON_START];
+    const bool start_pressed = start && !start_held;
+    start_held = start;
+    if (window->key_pressed(GLFW_KEY_ESCAPE) || start_pressed)
       press_first(e,
                   {"PauseBtn", "Resume", "BackPress", "PopupDisable", "Back", "Backbtn", "Exit"});
     const auto now = clock::now();
