@@ -92,7 +92,9 @@ std::string DesktopOptions::usage() {
          "  --script FILE         run a journey script in the window\n"
          "  --version, --help\n"
          "Keys: arrows or WASD drive, space brakes, H horns, Esc pauses (and goes back in "
-         "menus).\n";
+         "menus).\n"
+         "Gamepad: left stick steers, right trigger accelerates, left trigger brakes, A is the "
+         "handbrake, Y horns, Start pauses.\n";
 }
 
 }  // namespace skipwagon
