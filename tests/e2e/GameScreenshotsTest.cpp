@@ -18,8 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/TruckController.h"
-#include "game/scenes/GameContent.h"
 #include "game/look/GameSprites.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -111,6 +111,15 @@ int colours(const engine::Screenshot& s, engine::Rect r) {
     }
   return static_cast<int>(seen.size());
 }
+// The share of the pixels inside `r` that `pred` accepts.
+template <class Pred>
+double share(const engine::Screenshot& s, engine::Rect r, Pred pred) {
+  int n = 0, yes = 0;
+  for (int y = std::max(0, int(r.y)); y < std::min(s.height, int(r.y + r.h)); ++y)
+    for (int x = std::max(0, int(r.x)); x < std::min(s.width, int(r.x + r.w)); ++x, ++n)
+      if (pred(at(s, x, y))) ++yes;
+  return n ? static_cast<double>(yes) / n : 0.0;
+}
 // Pixels close to white inside `r`: the letters of white text.
 int whiteish(const engine::Screenshot& s, engine::Rect r) {
   int n = 0;
@@ -177,6 +186,12 @@ TEST_F(GameScreenshotsTest, FromTheConsentQuestionToAFinishedAndAFailedMission) 
   EXPECT_GE(colours(driving, full), 10);
   EXPECT_GE(colours(driving, rect("MinimapFrame")), 3) << "the minimap shows the town";
   EXPECT_GT(whiteish(driving, rect("Timer")), 30) << "the countdown is on screen";
+  // The gauges show their values: health is full, fuel has barely dropped.
+  EXPECT_GT(
+      share(driving, rect("HealthBar"), [](Px p) { return p.g > p.r + 60 && p.g > p.b + 40; }),
+      0.9);
+  const engine::Rect fuel = rect("FuelBar");
+  EXPECT_GT(share(driving, fuel, [](Px p) { return p.r > 200 && p.g > 150 && p.b < 100; }), 0.9);
   truck->set_input_override(std::nullopt);
 
   const auto content = game::GameContent::load(game::GameContent::default_dir());
@@ -184,6 +199,8 @@ TEST_F(GameScreenshotsTest, FromTheConsentQuestionToAFinishedAndAFailedMission) 
   truck->game_object().transform().set_position(stops[0].spot.on_road + engine::Vec3(0, 0.8f, 0));
   run(4);
   shoot("loading-scene");
+  EXPECT_FALSE(e().active_scene()->find("MinimapFrame")->active_in_hierarchy())
+      << "the loading scene hides the minimap with its frame";
   run(6);
   tap("ObjectiveOk");
   truck->game_object().transform().set_position(stops[1].spot.on_road + engine::Vec3(0, 0.8f, 0));
