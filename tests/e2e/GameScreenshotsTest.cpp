@@ -163,7 +163,14 @@ TEST_F(GameScreenshotsTest, FromTheConsentQuestionToAFinishedAndAFailedMission) 
   run(0.5);
   shoot("mission-selection");
   ASSERT_TRUE(tap("LevelsSelect"));
-  run(6);
+  run(4.1);
+  auto loading = shoot("loading-screen");
+  EXPECT_GT(whiteish(loading, rect("LoadingTitle")), 100);
+  EXPECT_GT(
+      share(loading, rect("LoadingBar"), [](Px p) { return p.r > 200 && p.g > 150 && p.b < 100; }),
+      0.05)
+      << "the bar shows the load's progress";
+  run(1.9);
   ASSERT_EQ(e().active_scene()->name(), "GamePlay");
   run(6);
   shoot("cutscene");
