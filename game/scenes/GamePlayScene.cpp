@@ -369,8 +369,9 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   fade.add_component<UIFader>().img = overlay;
 
   // Below the health and fuel boxes (which end 260 units from the top), so the objective
-  // panel around this line leaves them readable.
-  GameObject& typer = ui.box(canvas, "ObjectiveText", Place::at({0.5f, 0}, {0, 320}, {1300, 150}));
+  // panel around this line leaves them readable; no wider than the result cards, which then
+  // hide the line whole instead of letting its ends show at their sides.
+  GameObject& typer = ui.box(canvas, "ObjectiveText", Place::at({0.5f, 0}, {0, 320}, {1000, 150}));
   typer.add_component<engine::AudioSource>().set_loop(true);
   auto& typing = typer.add_component<ObjectiveTextTyping>();
   typing.sound = sounds.get(GameSounds::kTyping);

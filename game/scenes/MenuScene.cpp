@@ -302,7 +302,8 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   exit.exitPanel = exitPanel;
   exit.mainMenuPanel = menuPanel;
   exit.settingControlls = settings;
-  GameObject& exitCard = ui.box(exitPanel, "ExitCard", Place::centre({0, 0}, {1300, 760}));
+  // Below the coins and settings boxes at the top right.
+  GameObject& exitCard = ui.box(exitPanel, "ExitCard", Place::centre({0, 50}, {1300, 700}));
   exitCard.add_component<engine::Image>().set_color(UiStyle::kCard);
   exit.TotalCoins = coins(ui, exitPanel, "ExitCoins");
   ui.text(exitCard, "ExitQuestion", Place::at({0.5f, 0}, {0, 40}, {1200, 100}),
@@ -310,9 +311,12 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   const char* promos[] = {"Bus Depot", "Tow Truck Town", "Street Sweeper"};
   for (int i = 0; i < 3; ++i)
     ui.button(exitCard, std::string("Promo") + std::to_string(i + 1),
-              Place::centre({-400 + 400.0f * i, -40}, {360, 220}), promos[i], &exit, "ButtonInput",
-              i + 1, UiStyle::kButton);
-  ui.button(exitCard, "View", Place::centre({0, 150}, {460, 90}), "All our games", &exit, "View",
+              Place::centre({-400 + 400.0f * i, -60}, {360, 180}), promos[i], &exit, "ButtonInput",
+              i + 1, UiStyle::kButton)
+        .game_object()
+        .get_component_in_children<engine::Text>(true)
+        ->set_font_size(50);  // two lines of a title fit the tile
+  ui.button(exitCard, "View", Place::centre({0, 100}, {460, 90}), "All our games", &exit, "View",
             {}, UiStyle::kNeutral);
   ui.button(exitCard, "ExitGame", Place::at({0.5f, 1}, {-200, -40}, {340, 110}), "Quit", &exit,
             "Exit", {}, UiStyle::kDanger);

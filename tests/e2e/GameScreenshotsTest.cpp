@@ -144,6 +144,12 @@ TEST_F(GameScreenshotsTest, FromTheConsentQuestionToAFinishedAndAFailedMission) 
   auto menu = shoot("main-menu");
   EXPECT_GE(colours(menu, full), 6);
   EXPECT_GT(whiteish(menu, rect("Play")), 100);
+  ASSERT_TRUE(tap("Exit"));
+  run(1);
+  auto leaving = shoot("exit-panel");
+  EXPECT_GT(whiteish(leaving, rect("ExitQuestion")), 100);
+  ASSERT_TRUE(tap("ExitBack"));
+  run(0.5);
 
   ASSERT_TRUE(tap("Play"));
   run(1);
@@ -212,6 +218,8 @@ TEST_F(GameScreenshotsTest, FromTheConsentQuestionToAFinishedAndAFailedMission) 
   tap("ObjectiveOk");
   truck->game_object().transform().set_position(stops[1].spot.on_road + engine::Vec3(0, 0.8f, 0));
   run(10);
+  auto rate = shoot("rate-prompt");
+  EXPECT_GT(whiteish(rate, rect("RateQuestion")), 100);
   tap("Later");
   for (auto* b : e().find_objects_of_type<engine::Button>())
     if (b->game_object().name() == "Later") b->click();
