@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/TruckController.h"
 #include "game/look/GameSprites.h"
@@ -150,6 +151,15 @@ TEST_F(GameScreenshotsTest, FromTheConsentQuestionToAFinishedAndAFailedMission) 
   EXPECT_GT(whiteish(leaving, rect("ExitQuestion")), 100);
   ASSERT_TRUE(tap("ExitBack"));
   run(0.5);
+  // The house "video" for coins, watched to its end and closed.
+  ASSERT_TRUE(tap("GetCashBtn"));
+  run(2);
+  auto video = shoot("rewarded-video");
+  EXPECT_GT(whiteish(video, rect("Title")), 100);
+  run(4);
+  ASSERT_TRUE(tap("CloseButton"));
+  run(4);  // the count-up ends on the new balance
+  EXPECT_EQ(e().find("MenuCoins")->get_component<engine::Text>()->text(), "500");
 
   ASSERT_TRUE(tap("Play"));
   run(1);
