@@ -2,6 +2,7 @@
 #include <GLFW/glfw3.h>
 
 #include "DesktopOptions.h"
+#include "WindowKeys.h"
 
 #include <chrono>
 #include <cstdio>
@@ -53,18 +54,9 @@ bool press_first(engine::Engine& e, std::initializer_list<const char*> operation
   return false;
 }
 
-void feed_keys(const engine::DesktopWindow& w) {
-  using engine::Key;
+// The gamepad's state as the engine reads it (the keys go through WindowKeys).
+void feed_gamepad(const engine::DesktopWindow& w) {
   auto& in = engine::InputState::current();
-  in.set_key(Key::Up, w.key_down(GLFW_KEY_UP));
-  in.set_key(Key::Down, w.key_down(GLFW_KEY_DOWN));
-  in.set_key(Key::Left, w.key_down(GLFW_KEY_LEFT));
-  in.set_key(Key::Right, w.key_down(GLFW_KEY_RIGHT));
-  in.set_key(Key::W, w.key_down(GLFW_KEY_W));
-  in.set_key(Key::A, w.key_down(GLFW_KEY_A));
-  in.set_key(Key::S, w.key_down(GLFW_KEY_S));
-  in.set_key(Key::D, w.key_down(GLFW_KEY_D));
-  in.set_key(Key::Space, w.key_down(GLFW_KEY_SPACE));
   const auto pad = w.gamepad();
   auto& g = in.gamepad();
   g.connected = pad.connected;
@@ -199,12 +191,14 @@ int main(int argc, char** argv) {
   e.load_scene(0);
 
   HornKey horn_key;
+  skipwagon::WindowKeys window_keys;
   bool start_held = false;
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   while (!window->should_close() && !rt.platform().quit_requested()) {
     window->poll_events();
-    feed_keys(*window);
+    window_keys.feed([&](int key) { return window->key_down(key); }, engine::InputState::current());
+    feed_gamepad(*window);
     if (script && script->update() == game::ScriptRunner::Status::Done && opt.screenshot.empty())
       break;
     if (autopilot && autopilot->update() != game::Autopilot::Status::Running &&
