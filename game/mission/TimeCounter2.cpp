@@ -34,7 +34,12 @@ engine::Routine TimeCounter2::CountDown() {
     if (timeLeft - step <= 0.0f) {
       timerText->set_text("00:00");
       cancel_invoke("playTickSounds");
-      engine::Engine::current().find_object_of_type<TruckHealthAndFuel>()->GameOver();
+      // The whole limit was used: the failure panel shows it rather than an older time.
+      consumedTime = static_cast<float>(GameTexts::whole_seconds(startTime));
+      TruckHealthAndFuel& health =
+          *engine::Engine::current().find_object_of_type<TruckHealthAndFuel>();
+      health.WriteFailedTime();
+      health.GameOver();
       co_return;
     }
     if (value == 1) timeLeft -= step;

@@ -87,7 +87,12 @@ void TruckHealthAndFuel::RunOverCivilian(engine::Component& civilian) {
       .set_kinematic(true);
   isLevelFailed = true;
   failed_ = true;
-  invoke("GameOver", kCivilianGameOverDelay);
+  // By then the countdown has frozen and recorded this mission's time, which the panel shows
+  // instead of whatever its time line held before.
+  invoke("GameOver", kCivilianGameOverDelay, [this] {
+    WriteFailedTime();
+    GameOver();
+  });
 }
 
 void TruckHealthAndFuel::late_update() {

@@ -38,6 +38,8 @@ class TruckHealthAndFuel : public engine::Behaviour, public runstate::TruckHealt
   // The failure presentation: minimap and gameplay UI hidden, the failure panel shown with its
   // animation, the music stopped, the game frozen 3.5 s later. Shown at most once.
   void GameOver();
+  // Writes the failure panel's time line from the countdown's consumedTime.
+  void WriteFailedTime();
 
   engine::Ref<engine::GameObject> disableGamePlayUI{this, "disableGamePlayUI"};
   // Health in percent.
@@ -58,7 +60,6 @@ class TruckHealthAndFuel : public engine::Behaviour, public runstate::TruckHealt
   void TimeScale();
   void Fail();
   void RunOverCivilian(engine::Component& civilian);
-  void WriteFailedTime();
 
   // Game time since the last counted contact, s.
   float timer = 0.0f;

@@ -69,7 +69,7 @@ TEST_F(CountdownTest, TimeOutIsDeclaredOneStepEarlyAndFailsTheMissionOnce) {
   EXPECT_TRUE(failPanel->active_self());
   EXPECT_FALSE(hud->active_self());
   EXPECT_FALSE(TruckHealthAndFuel::isLevelFailed) << "a time-out sets no failure flag";
-  EXPECT_EQ(failedTime->text(), "scene text") << "and writes no failure time";
+  EXPECT_EQ(failedTime->text(), "Total Time :      02:00") << "the whole limit was used";
   seconds(3.45);
   EXPECT_EQ(engine::Time::scale(), 1.0);
   seconds(0.1);

@@ -163,7 +163,8 @@ TEST_F(TruckDamageTest, RunningOverACivilianAlwaysFailsTheMissionOnce) {
     EXPECT_FALSE(failPanel->active_self());
     seconds(0.05);
     EXPECT_TRUE(failPanel->active_self()) << "3 s after the contact";
-    EXPECT_EQ(failedTime->text(), "scene text") << "this path writes no failure time";
+    EXPECT_EQ(failedTime->text(), game::GameTexts::total_time(TimeCounter2::consumedTime))
+        << "the time the mission had run when the civilian was hit";
     seconds(3.45);
     EXPECT_EQ(engine::Time::scale(), 1.0);
     seconds(0.1);
