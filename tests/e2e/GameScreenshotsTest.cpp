@@ -167,6 +167,15 @@ TEST_F(GameScreenshotsTest, FromTheConsentQuestionToAFinishedAndAFailedMission) 
     auto garage = shoot("garage-truck" + std::to_string(truck + 1));
     EXPECT_GE(colours(garage, {kW * 0.3f, kH * 0.25f, kW * 0.4f, kH * 0.5f}), 6)
         << "a truck on show";
+    if (truck == 1) {
+      // 500 coins do not buy a 3000-coin truck: the garage says so and keeps the coins.
+      ASSERT_TRUE(tap("BuyBtn1"));
+      run(3);
+      auto refused = shoot("garage-not-enough-coins");
+      EXPECT_GT(whiteish(refused, rect("PopupText")), 100);
+      ASSERT_TRUE(tap("PopupDisable"));
+      run(0.5);
+    }
     tap("TuggleRight");
     run(0.5);
   }
