@@ -15,7 +15,7 @@ class WindowKeys {
   void feed(const std::function<bool(int)>& key_down, engine::InputState& in);
 
  private:
-  static constexpr std::size_t kCount = 9;  // the keys InputState knows
+  static constexpr auto kCount = static_cast<std::size_t>(engine::Key::Count);
   bool was_down_[kCount] = {};
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #define GLM_FORCE_XYZW_ONLY
 #define GLM_ENABLE_EXPERIMENTAL
@@ -43,5 +45,10 @@ struct Color {
   static Color black() { return {0, 0, 0, 1}; }
   static Color clear() { return {0, 0, 0, 0}; }
 };
+
+// A 0..1 channel as the 0..255 byte a GPU vertex or texel stores, rounded to the nearest.
+inline std::uint8_t unit_to_byte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 }  // namespace engine

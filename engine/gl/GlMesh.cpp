@@ -18,10 +18,6 @@ struct Packed {
 };
 static_assert(sizeof(Packed) == 36);
 
-std::uint8_t to_byte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
 }  // namespace
 
 GlMesh::GlMesh(const Mesh& mesh) {
@@ -69,11 +65,11 @@ void GlMesh::upload(const Mesh& mesh) {
   std::vector<Packed> packed;
   packed.reserve(mesh.vertices().size());
   for (const Vertex& v : mesh.vertices())
-    packed.push_back(
-        {{v.position.x, v.position.y, v.position.z},
-         {v.normal.x, v.normal.y, v.normal.z},
-         {to_byte(v.color.r), to_byte(v.color.g), to_byte(v.color.b), to_byte(v.color.a)},
-         {v.uv.x, v.uv.y}});
+    packed.push_back({{v.position.x, v.position.y, v.position.z},
+                      {v.normal.x, v.normal.y, v.normal.z},
+                      {unit_to_byte(v.color.r), unit_to_byte(v.color.g), unit_to_byte(v.color.b),
+                       unit_to_byte(v.color.a)},
+                      {v.uv.x, v.uv.y}});
   if (!vao_) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);

@@ -31,10 +31,6 @@ out vec4 o_color;
 void main() { o_color = texture(u_texture, v_uv) * v_color; }
 )";
 
-std::uint8_t byte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
 }  // namespace
 
 QuadBatch::QuadBatch(int& draw_counter) : draw_counter_(draw_counter), shader_("ui", kVs, kFs) {
@@ -83,7 +79,8 @@ void QuadBatch::quad(GLuint texture, const Vec2& a, const Vec2& b, const Vec2& t
     flush();
     texture_ = texture;
   }
-  const std::uint8_t k[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+  const std::uint8_t k[4] = {unit_to_byte(c.r), unit_to_byte(c.g), unit_to_byte(c.b),
+                             unit_to_byte(c.a)};
   vertices_.push_back({a.x, a.y, ta.x, ta.y, {k[0], k[1], k[2], k[3]}});
   vertices_.push_back({b.x, a.y, tb.x, ta.y, {k[0], k[1], k[2], k[3]}});
   vertices_.push_back({b.x, b.y, tb.x, tb.y, {k[0], k[1], k[2], k[3]}});

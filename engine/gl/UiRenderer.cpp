@@ -240,13 +240,13 @@ void UiRenderer::draw(const UiSystem& ui, int width, int height) {
     const float scale = item.canvas ? item.canvas->scale_factor() : 1.0f;
     // A slider's own image is its bar; a slider that takes no input is a gauge, not a disabled
     // control, so it keeps its colour.
-    if (const auto* bar = item.object->get_component<Slider>();
-        bar && dynamic_cast<const Image*>(g)) {
+    const auto* sel = item.object->get_component<Selectable>();
+    if (const auto* bar = dynamic_cast<const Slider*>(sel); bar && dynamic_cast<const Image*>(g)) {
       slider(item.screen_rect, *bar, color, scale);
       continue;
     }
     // Controls tint their own graphic: darker while held, faded while not interactable.
-    if (const auto* sel = item.object->get_component<Selectable>()) {
+    if (sel) {
       if (!sel->interactable()) {
         color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a * 0.6f};
       } else if (const auto* button = dynamic_cast<const Button*>(sel);

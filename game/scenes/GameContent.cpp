@@ -19,6 +19,14 @@ TownLayout::KerbSpot place(const TownLayout& town, const ContentNode& n) {
   return town.kerb_spot(i, j, side, static_cast<float>(n["at"].as_number(0, 1)));
 }
 
+engine::TruckKind truck_model(const ContentNode& m) {
+  const std::string name = m.as_string();
+  if (name == "rear_loader") return engine::TruckKind::RearLoader;
+  if (name == "side_loader") return engine::TruckKind::SideLoader;
+  if (name == "front_loader") return engine::TruckKind::FrontLoader;
+  m.fail("should be \"rear_loader\", \"side_loader\" or \"front_loader\"");
+}
+
 engine::VehicleSettings tuning_from(const ContentNode& t) {
   engine::VehicleSettings s;
   s.mass = static_cast<float>(t["mass"].as_number(1000, 40000));
@@ -96,7 +104,7 @@ GameContent GameContent::from_nodes(const ContentNode& town, const ContentNode& 
   const auto tl = trucks["trucks"];
   if (tl.size() != 3) tl.fail("should hold the garage's three trucks");
   for (const auto& t : tl.items())
-    c.trucks_.push_back({t["name"].as_string(), t["model"].as_string(), t["colour"].as_color(),
+    c.trucks_.push_back({t["name"].as_string(), truck_model(t["model"]), t["colour"].as_color(),
                          t["arrow_colour"].as_color(), tuning_from(t["tuning"])});
   return c;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/content/ContentNode.h"
 #include "engine/core/Math.h"
+#include "engine/render/TruckModel.h"
 #include "engine/vehicle/VehicleSettings.h"
 #include "game/scenes/TownLayout.h"
 
@@ -33,7 +34,7 @@ class GameContent {
   };
   struct Truck {
     std::string name;
-    std::string model;
+    engine::TruckKind model;  // "rear_loader", "side_loader" or "front_loader" in the file
     engine::Color colour;
     engine::Color arrow_colour;
     engine::VehicleSettings tuning;

@@ -72,8 +72,6 @@ using Place = UiKit::Place;
 
 namespace {
 
-constexpr engine::TruckKind kKinds[] = {
-    engine::TruckKind::RearLoader, engine::TruckKind::SideLoader, engine::TruckKind::FrontLoader};
 // The loading scene, seconds from its start: the bin is lifted and tipped, the garbage falls into
 // the container, the items are hidden, and the scene ends.
 constexpr float kLoadTip = 1.2f;
@@ -178,7 +176,7 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
 
   // The loader: the model hangs below it so the loading animation can reach the lifting arm.
   GameObject& loader = s.create("Loader", &root);
-  auto rig = engine::TruckModel::build(s, kKinds[i], &loader, "Model");
+  auto rig = engine::TruckModel::build(s, t.model, &loader, "Model");
   root.add_component<TruckVisuals>().rig = rig;
   // The container's catch volume: the run-time box takes the object's size from its scale.
   GameObject& container = at(s, "Container", {0, 2.6f, 1.6f}, &root);
@@ -572,7 +570,8 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
                     nullptr, spot.road_yaw_degrees + 90);
     auto unloading = clip("Unloading", kUnloadEnd);
     for (int i = 0; i < 3; ++i) {
-      auto rig = engine::TruckModel::build(s, kKinds[i], sh.unload, "Model" + std::to_string(i));
+      auto rig = engine::TruckModel::build(s, content.trucks()[static_cast<std::size_t>(i)].model,
+                                           sh.unload, "Model" + std::to_string(i));
       rig.root->set_active(false);
     }
     unloading->event(kUnloadEnd, "AnimationComplete");

@@ -33,9 +33,6 @@ using Place = UiKit::Place;
 
 namespace {
 
-constexpr engine::TruckKind kKinds[] = {
-    engine::TruckKind::RearLoader, engine::TruckKind::SideLoader, engine::TruckKind::FrontLoader};
-
 GameObject& hidden(GameObject& o) {
   o.set_active(false);
   return o;
@@ -142,7 +139,9 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   display.add_component<engine::AudioSource>().set_loop(true);
   auto& garage = display.add_component<TruckSelection1>();
   for (int i = 0; i < 3; ++i) {
-    auto rig = engine::TruckModel::build(s, kKinds[i], &display, "Truck" + std::to_string(i));
+    auto rig =
+        engine::TruckModel::build(s, assets.content->trucks()[static_cast<std::size_t>(i)].model,
+                                  &display, "Truck" + std::to_string(i));
     rig.root->transform().set_local_rotation(engine::euler_degrees(0, -30, 0));
     if (i > 0) rig.root->set_active(false);
   }

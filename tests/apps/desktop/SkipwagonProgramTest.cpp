@@ -1,35 +1,21 @@
 // The desktop program itself, started as a player would start it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-  int code = -1;
-  std::string out, err;
-};
-
 fs::path program() {
-  // Tests live in <build>/tests, programs in <build>/bin.
-  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "skipwagon";
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return test::program("skipwagon");
 }
 
 class SkipwagonProgramTest : public ::testing::Test {
@@ -43,25 +29,20 @@ class SkipwagonProgramTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Each argument is single-quoted for the shell; none of them holds a quote.
-  ProgramRun run(const std::vector<std::string>& args) {
-    std::string cmd = "'" + program().string() + "'";
-    for (const auto& a : args) cmd += " '" + a + "'";
-    cmd += " >'" + (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir_ / "out"), slurp(dir_ / "err")};
+  test::ProgramRun run(const std::vector<std::string>& args) {
+    return test::run_program(program(), args);
   }
 
   fs::path dir_;
 };
 
 TEST_F(SkipwagonProgramTest, ABadCommandLineIsRefusedWithTheReasonAndTheUsage) {
-  const ProgramRun r = run({"--size", "12x9"});
+  const test::ProgramRun r = run({"--size", "12x9"});
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("--size 12x9"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("usage: skipwagon"), std::string::npos) << r.err;
 
-  const ProgramRun help = run({"--help"});
+  const test::ProgramRun help = run({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("--screenshot FILE"), std::string::npos) << help.out;
 }
@@ -69,11 +50,12 @@ TEST_F(SkipwagonProgramTest, ABadCommandLineIsRefusedWithTheReasonAndTheUsage) {
 TEST_F(SkipwagonProgramTest, AutoplayInAWindowWritesAScreenshotOfTheWindowsSizeAndSaves) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
   const fs::path shot = dir_ / "shot.png", data = dir_ / "save";
-  const ProgramRun r = run({"--size", "640x360", "--data-dir", data.string(), "--autoplay",
-                            "--missions", "1", "--screenshot", shot.string(), "--after", "4"});
+  const test::ProgramRun r =
+      run({"--size", "640x360", "--data-dir", data.string(), "--autoplay", "--missions", "1",
+           "--screenshot", shot.string(), "--after", "4"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("wrote " + shot.string()), std::string::npos) << r.out;
-  const std::string png = slurp(shot);
+  const std::string png = test::slurp(shot);
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   auto be32 = [&](std::size_t at) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "game/scenes/GameContent.h"
 
 using engine::ContentNode;
@@ -41,6 +45,13 @@ TEST(GameContentTest, TheShippedContentLoadsAndEveryStopIsReachable) {
   EXPECT_GT(c.trucks()[2].tuning.top_speed_kmh, c.trucks()[0].tuning.top_speed_kmh);
 }
 
+std::string trucks_text() {
+  std::ifstream in(GameContent::default_dir() + "/trucks.json");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
 TEST(GameContentTest, MistakesInTheMissionFileNameThePlace) {
   const auto town = ContentNode::parse(
       "town.json", R"({"grid": {"columns": 5, "rows": 4, "spacing": 80, "road_width": 10}})");
@@ -68,6 +79,18 @@ TEST(GameContentTest, MistakesInTheMissionFileNameThePlace) {
     }
   }
   EXPECT_NO_THROW(GameContent::from_nodes(town, good, trucks));
+
+  // The garage's models come from the trucks file too; an unknown one is named, not guessed.
+  std::string text = trucks_text();
+  text.replace(text.find("side_loader"), 11, "hovercraft");
+  try {
+    GameContent::from_nodes(town, good, ContentNode::parse("trucks.json", text));
+    ADD_FAILURE() << "an unknown model was accepted";
+  } catch (const engine::ContentError& e) {
+    EXPECT_EQ(e.file(), "trucks.json");
+    EXPECT_EQ(e.path(), "trucks[1].model");
+    EXPECT_NE(std::string(e.what()).find("side_loader"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ProgramRun.h"
+
 #include <atomic>
 #include <cstdlib>
-#include <future>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,44 +21,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct SimRun {
-  int code = -1;
-  std::string out, err;
-};
+using SimRun = test::ProgramRun;
+using test::slurp;
 
 // This file's folder in the source tree, for the scripts and the content.
 const fs::path kHere = fs::path(__FILE__).parent_path();
 const fs::path kSourceRoot = kHere.parent_path().parent_path().parent_path();
 
 fs::path sim_binary() {
-  // Tests live in <build>/tests, programs in <build>/bin.
-  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "skipwagon-sim";
+  return test::program("skipwagon-sim");
 }
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// Runs skipwagon-sim with `args` (each single-quoted for the shell) and `env` assignments.
 SimRun run_program(const std::vector<std::string>& args, const std::string& env = {}) {
-  // One folder per run, so runs may go side by side.
-  static std::atomic<int> runs{0};
-  const fs::path dir = fs::temp_directory_path() /
-                       ("sw-simtest-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
-  fs::create_directories(dir);
-  std::string cmd = env + " '" + sim_binary().string() + "'";
-  for (const auto& a : args) cmd += " '" + a + "'";
-  cmd += " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
-  const int status = std::system(cmd.c_str());
-  SimRun r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = slurp(dir / "out");
-  r.err = slurp(dir / "err");
-  fs::remove_all(dir);
-  return r;
+  return test::run_program(sim_binary(), args, env);
 }
 
 class SkipwagonSimTest : public ::testing::Test {
@@ -141,7 +118,8 @@ TEST_F(SkipwagonSimTest, TheAutopilotCompletesAllTenMissionsInOrder) {
 }
 
 TEST_F(SkipwagonSimTest, TheSameSeedRepeatsTheRunLineForLineAndStateForState) {
-  const std::vector<std::string> args = {"--autoplay", "--missions", "1-3", "--state", "--seed", "3"};
+  const std::vector<std::string> args = {"--autoplay", "--missions", "1-3",
+                                         "--state",    "--seed",     "3"};
   // Two runs side by side: the same lines and the same state JSON.
   auto a = std::async(std::launch::async, [&] { return run_program(args); });
   auto b = std::async(std::launch::async, [&] { return run_program(args); });
