@@ -19,7 +19,6 @@
 #include "engine/core/Log.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/input/InputState.h"
-#include "engine/minimap/Minimap.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
@@ -27,13 +26,10 @@
 #include "engine/platform/desktop/Screenshot.h"
 #include "engine/platform/openal/OpenALAudioDevice.h"
 #include "engine/prefs/FilePrefsBackend.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/controls/Horn.h"
 #include "game/look/GameSprites.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MinimapFraming.h"
 #include "game/sim/Autopilot.h"
 #include "game/sim/GameLookups.h"
 #include "game/sim/PointerQueue.h"
@@ -44,15 +40,6 @@
 #endif
 
 namespace {
-
-// Presses the first active, interactable button bound to one of `operations`, in that order:
-// Esc does what the screen's own back or pause control does.
-bool press_first(engine::Engine& e, std::initializer_list<const char*> operations) {
-  for (const char* op : operations)
-    for (auto* b : e.find_objects_of_type<engine::Button>())
-      if (b->is_bound_to(op) && b->accepts_input()) return b->click();
-  return false;
-}
 
 // The gamepad's state as the engine reads it (the keys go through WindowKeys).
 void feed_gamepad(const engine::DesktopWindow& w) {
@@ -67,43 +54,10 @@ void feed_gamepad(const engine::DesktopWindow& w) {
     g.right_trigger = (pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] + 1) / 2;
     g.south = pad.buttons[GLFW_GAMEPAD_BUTTON_A];
     g.east = pad.buttons[GLFW_GAMEPAD_BUTTON_B];
+    g.north = pad.buttons[GLFW_GAMEPAD_BUTTON_Y];
+    g.start = pad.buttons[GLFW_GAMEPAD_BUTTON_START];
   }
 }
-
-// The minimap pass shows the active minimap's surroundings in the HUD frame named
-// "MinimapFrame", when both are on screen.
-std::vector<engine::MinimapView> minimaps(engine::Engine& e) {
-  std::vector<engine::MinimapView> out;
-  auto map = e.find_object_of_type<engine::Minimap>();
-  engine::GameObject* frame = e.find("MinimapFrame");
-  if (!map || !frame || !map->target) return out;
-  const engine::Canvas* canvas = frame->get_component_in_parent<engine::Canvas>();
-  if (!canvas) return out;
-  const engine::Rect r = canvas->canvas_to_screen(engine::RectTransform::rect_of(*frame));
-  engine::MinimapView v;
-  const auto& target = map->target->transform();
-  v.centre = target.position();
-  v.heading_degrees = engine::yaw_degrees_of(target.forward());
-  v.size = map->view_radius * 2.0f;
-  const float inset = r.w * 0.04f;  // inside the frame's border
-  v.screen_rect = {r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
-  out.push_back(v);
-  return out;
-}
-
-// H on the keyboard or Y on a gamepad sounds the horn while held, as the on-screen button does.
-class HornKey {
- public:
-  void update(engine::Engine& e, bool held) {
-    if (held == held_) return;
-    held_ = held;
-    if (game::Horn* horn = e.find_object_of_type<game::Horn>().get_if())
-      horn->call_operation(held ? "OnPointerDown" : "OnPointerUp");
-  }
-
- private:
-  bool held_ = false;
-};
 
 }  // namespace
 
@@ -161,10 +115,6 @@ int main(int argc, char** argv) {
   window->attach_ui(&ui);
   engine::GlRenderer renderer;
   game::GameSprites::install(renderer);
-  // Losing focus pauses a mission, as a phone call would.
-  window->on_focus_changed.add_fn(nullptr, [&e](bool focused) {
-    if (!focused) press_first(e, {"PauseBtn"});
-  });
 
   game::register_scenes(e, assets);
 
@@ -190,37 +140,31 @@ int main(int argc, char** argv) {
   }
   e.load_scene(0);
 
-  HornKey horn_key;
+  // The window only feeds raw input; game::GameKeys gives Esc, H, the gamepad's Start and Y and
+  // the focus their meaning.
   skipwagon::WindowKeys window_keys;
-  bool start_held = false;
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   while (!window->should_close() && !rt.platform().quit_requested()) {
     window->poll_events();
-    window_keys.feed([&](int key) { return window->key_down(key); }, engine::InputState::current());
+    // A key pressed and let go between two frames still reads down for one frame.
+    window_keys.feed([&](int key) { return window->key_down(key) || window->key_pressed(key); },
+                     engine::InputState::current());
     feed_gamepad(*window);
+    engine::InputState::current().set_focused(window->focused());
     if (script && script->update() == game::ScriptRunner::Status::Done && opt.screenshot.empty())
       break;
     if (autopilot && autopilot->update() != game::Autopilot::Status::Running &&
         opt.screenshot.empty())
       break;
-    const auto pad = window->gamepad();
-    horn_key.update(
-        e, window->key_down(GLFW_KEY_H) || (pad.connected && pad.buttons[GLFW_GAMEPAD_BUTTON_Y]));
-    // A gamepad's Start does what Esc does, once per press.
-    const bool start = pad.connected && pad.buttons[GLFW_GAMEPAD_BUTTON_START];
-    const bool start_pressed = start && !start_held;
-    start_held = start;
-    if (window->key_pressed(GLFW_KEY_ESCAPE) || start_pressed)
-      press_first(e,
-                  {"PauseBtn", "Resume", "BackPress", "PopupDisable", "Back", "Backbtn", "Exit"});
     const auto now = clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     if (!opt.screenshot.empty()) dt = 1.0 / 60.0;  // a screenshot run is reproducible
     e.step(dt);
     const engine::Vec2 fb = window->framebuffer_size();
-    renderer.render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &ui, minimaps(e));
+    renderer.render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &ui,
+                          game::MinimapFraming::views(e));
     if (!opt.screenshot.empty() && e.unscaled_time() >= opt.after) {
       const auto shot = engine::Screenshot::capture(static_cast<int>(fb.x), static_cast<int>(fb.y));
       if (!shot.write_png(opt.screenshot)) {

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-enum class Key { Up, Down, Left, Right, W, A, S, D, Space, Count };
+// The keys the engine reads. Escape and H carry no meaning here: the game gives them one.
+enum class Key { Up, Down, Left, Right, W, A, S, D, Space, Escape, H, Count };
 
 // One gamepad in the standard layout. Sticks are -1..1 with +y pushed forward; triggers 0..1.
 struct GamepadState {
@@ -17,6 +18,8 @@ struct GamepadState {
   float right_trigger = 0.0f;
   bool south = false;  // A / cross
   bool east = false;   // B / circle
+  bool north = false;  // Y / triangle
+  bool start = false;  // Start / options
 };
 
 // The raw input of this frame as the platform back end fills it (window events, the browser's
@@ -36,12 +39,18 @@ class InputState {
   const std::optional<float>& tilt_degrees() const { return tilt_; }
   void set_tilt_degrees(std::optional<float> degrees) { tilt_ = degrees; }
 
+  // Whether the game's window or page has the player's attention (false while another window
+  // has focus or the page is hidden). Starts true: a back end without the notion never loses it.
+  bool focused() const { return focused_; }
+  void set_focused(bool focused) { focused_ = focused; }
+
   void clear();
 
  private:
   std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
   GamepadState gamepad_;
   std::optional<float> tilt_;
+  bool focused_ = true;
 };
 
 }  // namespace engine

@@ -57,6 +57,7 @@
 #include "game/presentation/UIFader.h"
 #include "game/scenes/ActiveTruckFollower.h"
 #include "game/scenes/CivilianWalker.h"
+#include "game/scenes/MinimapFraming.h"
 #include "game/scenes/ObjectSwitch.h"
 #include "game/scenes/TownBuilder.h"
 #include "game/scenes/TruckVisuals.h"
@@ -386,7 +387,7 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   // briefing, pause, a loading scene, the result panels) hides its frame too.
   sh.miniMap = &ui.box(canvas, "MiniMap", Place::at({1, 1}, {-30, -30}, {420, 420}));
   sh.miniMap->add_component<engine::Minimap>().view_radius = 90.0f;
-  GameObject& mapFrame = ui.panel(*sh.miniMap, "MinimapFrame");
+  GameObject& mapFrame = ui.panel(*sh.miniMap, MinimapFraming::kFrame);
   mapFrame.add_component<engine::Image>("ui/frame", engine::Color{1, 1, 1, 0.9f})
       .set_raycast_target(false);
   auto& mapIcon =

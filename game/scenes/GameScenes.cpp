@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Log.h"
+#include "game/controls/GameKeys.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/SceneCheck.h"
@@ -10,7 +11,10 @@ namespace game {
 
 namespace {
 
+// Every scene gets the game's key rules (the first one built keeps them across loads) and the
+// scene check.
 void checked(engine::Scene& s) {
+  GameKeys::install(s);
   for (const auto& p : SceneCheck::problems(s))
     engine::Log::error("scene '" + s.name() + "': " + p);
 }

@@ -1,5 +1,6 @@
 #include "game/sim/Condition.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
@@ -38,7 +39,8 @@ std::optional<Condition> Condition::parse(const std::string& text, std::string& 
 std::optional<Condition> Condition::parse(const std::vector<std::string>& words, std::size_t& at,
                                           std::string& error) {
   if (at >= words.size()) {
-    error = "expected a condition: text, active, pref, static, scene, opened or opened-count";
+    error =
+        "expected a condition: text, active, playing, pref, static, scene, opened or opened-count";
     return std::nullopt;
   }
   // Each kind with the words it takes after its name.
@@ -50,6 +52,7 @@ std::optional<Condition> Condition::parse(const std::vector<std::string>& words,
   static constexpr Form kForms[] = {
       {"text", 2, "Class.field \"TEXT\""},
       {"active", 2, "Class.field true|false"},
+      {"playing", 2, "Class.field true|false"},
       {"pref", 2, "KEY VALUE"},
       {"static", 2, "Class.member VALUE"},
       {"scene", 1, "NAME"},
@@ -61,7 +64,7 @@ std::optional<Condition> Condition::parse(const std::vector<std::string>& words,
     if (f.kind == words[at]) form = &f;
   if (!form) {
     error = "unknown condition '" + words[at] +
-            "': expected text, active, pref, static, scene, opened or opened-count";
+            "': expected text, active, playing, pref, static, scene, opened or opened-count";
     return std::nullopt;
   }
   if (words.size() < at + 1 + form->words) {
@@ -73,8 +76,8 @@ std::optional<Condition> Condition::parse(const std::vector<std::string>& words,
   if (form->words == 2) c.subject_ = words[at + 1];
   c.value_ = words[at + form->words];
   const std::size_t need = form->words;
-  if (c.kind_ == "active" && c.value_ != "true" && c.value_ != "false") {
-    error = "'active' takes true or false, not '" + c.value_ + "'";
+  if ((c.kind_ == "active" || c.kind_ == "playing") && c.value_ != "true" && c.value_ != "false") {
+    error = "'" + c.kind_ + "' takes true or false, not '" + c.value_ + "'";
     return std::nullopt;
   }
   if (c.kind_ == "opened-count" &&
@@ -104,6 +107,18 @@ Condition::Result Condition::check() const {
     } else {
       r.held = v.text->text() == value_;
       r.found = quoted(v.text->text());
+    }
+  } else if (kind_ == "playing") {
+    const FieldReader::Value v = FieldReader::read(subject_);
+    const engine::AudioSource* source =
+        v.object ? v.object->get_component<engine::AudioSource>() : nullptr;
+    if (!v.ok()) {
+      r.found = v.error;
+    } else if (!source) {
+      r.found = v.object ? "'" + v.object->name() + "' has no AudioSource" : "its target is absent";
+    } else {
+      r.held = source->is_playing() == (value_ == "true");
+      r.found = source->is_playing() ? "true" : "false";
     }
   } else if (kind_ == "pref") {
     const engine::Prefs* prefs = engine::Prefs::current();

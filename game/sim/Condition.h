@@ -10,6 +10,8 @@ namespace game {
 // One checkable fact about the running game, written as in a script's `expect`:
 //   text Class.field "TEXT"       the Text that field names reads TEXT (and is shown)
 //   active Class.field true|false the object that field names is shown (active in the hierarchy)
+//   playing Class.field true|false the AudioSource that field names (or the one on the object it
+//                                 names) is playing
 //   pref KEY VALUE                the stored preference (an absent key reads as 0 and "")
 //   static Class.member VALUE     a run-state static (see RunStateStatics)
 //   scene NAME                    the active scene

@@ -13,11 +13,9 @@ std::optional<engine::Key> KeyNames::key_for(std::string_view name, std::string&
   if (name == "left") return engine::Key::Left;
   if (name == "right") return engine::Key::Right;
   if (name == "space") return engine::Key::Space;
-  if (name == "h" || name == "esc")
-    why = "key " + std::string(name) + " is not wired yet: engine/input has no such key";
-  else
-    why =
-        "unknown key '" + std::string(name) + "': expected up, down, left, right, space, h or esc";
+  if (name == "h") return engine::Key::H;
+  if (name == "esc") return engine::Key::Escape;
+  why = "unknown key '" + std::string(name) + "': expected up, down, left, right, space, h or esc";
   return std::nullopt;
 }
 

@@ -22,6 +22,7 @@
 #include "game/look/GameSprites.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MinimapFraming.h"
 
 namespace {
 
@@ -67,19 +68,7 @@ struct GameScreenshotsTest : ::testing::Test {
     return false;
   }
   engine::Screenshot shoot(const std::string& name) {
-    std::vector<engine::MinimapView> maps;
-    if (auto map = e().find_object_of_type<engine::Minimap>(); map && map->target)
-      if (engine::GameObject* frame = e().find("MinimapFrame")) {
-        const auto* canvas = frame->get_component_in_parent<engine::Canvas>();
-        const engine::Rect r = canvas->canvas_to_screen(engine::RectTransform::rect_of(*frame));
-        engine::MinimapView v;
-        v.centre = map->target->transform().position();
-        v.heading_degrees = engine::yaw_degrees_of(map->target->transform().forward());
-        v.size = map->view_radius * 2;
-        v.screen_rect = {r.x + 8, r.y + 8, r.w - 16, r.h - 16};
-        maps.push_back(v);
-      }
-    renderer->render_frame(kW, kH, ui.get(), maps);
+    renderer->render_frame(kW, kH, ui.get(), game::MinimapFraming::views(e()));
     auto shot = engine::Screenshot::capture(kW, kH);
     const char* dir = std::getenv("SKIPWAGON_SCREENSHOT_DIR");
     shot.write_png((dir ? std::string(dir) + "/" : std::string()) + name + ".png");

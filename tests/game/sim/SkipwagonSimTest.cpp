@@ -24,9 +24,9 @@ namespace {
 using SimRun = test::ProgramRun;
 using test::slurp;
 
-// This file's folder in the source tree, for the scripts and the content.
-const fs::path kHere = fs::path(__FILE__).parent_path();
-const fs::path kSourceRoot = kHere.parent_path().parent_path().parent_path();
+// The source tree and this file's folder in it, for the scripts and the content.
+const fs::path kSourceRoot = SKIPWAGON_SOURCE_DIR;
+const fs::path kHere = kSourceRoot / "tests" / "game" / "sim";
 
 fs::path sim_binary() {
   return test::program("skipwagon-sim");
