@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the desktop game need, skipping those
-# already present so a warm machine starts in well under a second.
+# Installs the Debian packages the build, the tests and the desktop game need, and those that
+# make and check the Debian package (dpkg-dev and file for CPack, the two validators), skipping
+# those already present so a warm machine starts in well under a second.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libbullet-dev nlohmann-json3-dev libglm-dev libstb-dev
   libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev fonts-dejavu-core
   xvfb xauth
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

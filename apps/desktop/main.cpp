@@ -78,6 +78,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Before the window: a copy without its data folder says so and opens nothing.
+  const std::string content = game::GameContent::default_dir();
+  if (content.empty()) {
+    std::fprintf(stderr, "skipwagon: %s\n", game::GameContent::missing_data_message().c_str());
+    return 1;
+  }
+
   engine::DesktopWindow::Options wo;
   wo.width = opt.width;
   wo.height = opt.height;
@@ -92,7 +99,7 @@ int main(int argc, char** argv) {
 
   game::SceneAssets assets;
   try {
-    assets = game::load_assets(game::GameContent::default_dir());
+    assets = game::load_assets(content);
   } catch (const engine::ContentError& e) {
     std::fprintf(stderr, "skipwagon: a content file is broken: %s\n", e.what());
     return 1;

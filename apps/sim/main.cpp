@@ -20,8 +20,13 @@ int main(int argc, char** argv) {
   if (!parsed.options.help) {
     // A broken content file ends the run here with its file, path and problem, never later
     // inside a scene build.
+    const std::string content = game::GameContent::default_dir();
+    if (content.empty()) {
+      std::cerr << "skipwagon-sim: " << game::GameContent::missing_data_message() << "\n";
+      return 2;
+    }
     try {
-      assets = game::load_assets(game::GameContent::default_dir());
+      assets = game::load_assets(content);
     } catch (const engine::ContentError& e) {
       std::cerr << "skipwagon-sim: " << e.what() << "\n";
       return 2;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/gl/GlTextures.h"
+#include "engine/platform/DataRoot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -21,7 +23,7 @@ namespace engine {
 
 namespace {
 
-bool file_exists(const char* path) {
+bool file_exists(const std::string& path) {
   return std::ifstream(path).good();
 }
 
@@ -42,7 +44,13 @@ std::vector<std::uint8_t> shape(int w, int h, F&& distance) {
 
 UiRenderer::UiRenderer(GlTextures& textures, int& draw_counter)
     : textures_(textures), batch_(draw_counter) {
-  if (file_exists(kDefaultFont)) load_fonts(kDefaultFont, kDefaultBoldFont);
+  const std::filesystem::path fonts = DataRoot::get() / "fonts";
+  const std::string regular = (fonts / kDefaultFont).string();
+  if (!DataRoot::get().empty() && file_exists(regular))
+    load_fonts(regular, (fonts / kDefaultBoldFont).string());
+  else
+    Log::once(LogLevel::Warning, "ui-fonts",
+              "no fonts in " + fonts.string() + ": texts are not drawn");
   builtin_sprites();
 }
 

@@ -33,14 +33,14 @@ class UiRenderer {
     Vec2 size{1.0f};  // texture pixels covered
   };
 
-  static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  static constexpr const char* kDefaultBoldFont =
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  // Loaded at construction from the data folder's fonts/ (engine::DataRoot).
+  static constexpr const char* kDefaultFont = "DejaVuSans.ttf";
+  static constexpr const char* kDefaultBoldFont = "DejaVuSans-Bold.ttf";
 
   UiRenderer(GlTextures& textures, int& draw_counter);
   ~UiRenderer();
 
-  // Loads the regular and bold faces; the defaults are loaded at construction when present.
+  // Loads the regular and bold faces from .ttf files.
   bool load_fonts(const std::string& regular, const std::string& bold);
   Font& font(bool bold) { return bold ? bold_ : regular_; }
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/platform/DataRoot.h"
+
 namespace game {
 
 using engine::ContentNode;
@@ -44,11 +46,13 @@ engine::VehicleSettings tuning_from(const ContentNode& t) {
 
 std::string GameContent::default_dir() {
   if (const char* env = std::getenv("SKIPWAGON_CONTENT"); env && *env) return env;
-#ifdef SKIPWAGON_CONTENT_DIR
-  return SKIPWAGON_CONTENT_DIR;
-#else
-  return "content";
-#endif
+  const auto& root = engine::DataRoot::get();
+  return root.empty() ? std::string() : (root / "content").string();
+}
+
+std::string GameContent::missing_data_message() {
+  return "no data folder (looked at " + engine::DataRoot::searched() +
+         "): set SKIPWAGON_DATA to a folder holding content/ and fonts/";
 }
 
 GameContent GameContent::load(const std::string& dir) {

@@ -45,8 +45,11 @@ class GameContent {
   static GameContent from_nodes(const engine::ContentNode& town,
                                 const engine::ContentNode& missions,
                                 const engine::ContentNode& trucks);
-  // The content folder shipped with the game (SKIPWAGON_CONTENT_DIR, or $SKIPWAGON_CONTENT).
+  // The content folder shipped with the game: content/ in the data folder (engine::DataRoot),
+  // or $SKIPWAGON_CONTENT, which replaces only the content; empty when there is no data folder
+  // (missing_data_message() then says where the programs looked).
   static std::string default_dir();
+  static std::string missing_data_message();
 
   const TownLayout& town() const { return town_; }
   const std::vector<Mission>& missions() const { return missions_; }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "game/scenes/GameContent.h"
 #include "game/scenes/TownLayout.h"
 
 using engine::ContentNode;
@@ -72,7 +73,8 @@ TEST(TownLayoutTest, SameSeedSameTownAndErrorsNameThePlace) {
 }
 
 TEST(TownLayoutTest, TheShippedTownIsConnected) {
-  auto t = TownLayout::from_content(ContentNode::load(SKIPWAGON_CONTENT_DIR "/town.json"));
+  auto t =
+      TownLayout::from_content(ContentNode::load(game::GameContent::default_dir() + "/town.json"));
   const auto far = t.junction(t.columns(), t.rows());
   EXPECT_FALSE(t.roads().route(t.junction(0, 0), far).empty());
   EXPECT_FALSE(t.roads().route({80, 0, -45}, far).empty()) << "the curved bypass joins the grid";

@@ -73,6 +73,33 @@ TEST_F(SkipwagonSimTest, ABadCommandLineOrABrokenContentFileEndsWithAMessageNotA
   }
 }
 
+// The program finds its data beside itself, never by the build machine's paths: a copy moved
+// away from its data folder says where it looked, and runs again when told where the data is.
+TEST_F(SkipwagonSimTest, AMovedCopyFindsItsDataOnlyBesideItselfOrByTheOverride) {
+  const fs::path dir = fs::temp_directory_path() / ("sw-simtest-moved-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "bin");
+  fs::copy_file(sim_binary(), dir / "bin" / "skipwagon-sim");
+  const fs::path moved = dir / "bin" / "skipwagon-sim";
+  const SimRun alone = test::run_program(moved, {"--frames", "1"}, "env -u SKIPWAGON_DATA");
+  EXPECT_EQ(alone.code, 2);
+  EXPECT_NE(alone.err.find("no data folder (looked at $SKIPWAGON_DATA or " +
+                           (dir / "share" / "skipwagon").string() + ")"),
+            std::string::npos)
+      << alone.err;
+
+  const fs::path data = sim_binary().parent_path().parent_path() / "share" / "skipwagon";
+  const SimRun told =
+      test::run_program(moved, {"--frames", "1"}, "SKIPWAGON_DATA='" + data.string() + "'");
+  EXPECT_EQ(told.code, 0) << told.err;
+
+  fs::create_directories(dir / "share");
+  fs::create_directory_symlink(data, dir / "share" / "skipwagon");
+  const SimRun beside = test::run_program(moved, {"--frames", "1"}, "env -u SKIPWAGON_DATA");
+  EXPECT_EQ(beside.code, 0) << beside.err;
+  fs::remove_all(dir);
+}
+
 TEST_F(SkipwagonSimTest, JourneyScriptsHoldEveryExpectation) {
   for (const auto& entry : fs::directory_iterator(kHere / "scripts")) {
     if (entry.path().extension() != ".sw") continue;
