@@ -64,6 +64,7 @@ void Engine::step(double dt) {
   delta_ = dt * time_scale_;
   time_ += delta_;
   unscaled_time_ += dt;
+  clock_.now = time_;
 
   run_hooks(Phase::Input, dt);
   run_fixed_steps();
@@ -76,8 +77,8 @@ void Engine::step(double dt) {
       run_guarded(c, "update", [c] { c->update(); });
   }
 
-  delayed_.tick(delta_, frame_);
-  routines_.tick_frame(delta_);
+  delayed_.tick(frame_);
+  routines_.tick_frame();
   run_hooks(Phase::Animation, delta_);
 
   const std::size_t m = components_.size();
@@ -118,7 +119,8 @@ void Engine::run_fixed_steps() {
         run_guarded(c, "fixed_update", [c] { c->fixed_update(); });
     }
     run_hooks(Phase::FixedStep, fixed_delta_);
-    routines_.tick_physics_step();
+    // The scaled time this step simulated up to: what is left in the accumulator is later.
+    routines_.tick_physics_step(time_ - fixed_accumulator_);
   }
   if (steps == max_fixed_steps_) fixed_accumulator_ = std::min(fixed_accumulator_, fixed_delta_);
   delta_ = saved_delta;

@@ -153,8 +153,9 @@ class Engine {
 
   std::vector<Hook> hooks_;
   HookId next_hook_ = 0;
-  RoutineScheduler routines_;
-  DelayedCalls delayed_;
+  ScheduleClock clock_;
+  RoutineScheduler routines_{clock_};
+  DelayedCalls delayed_{clock_};
 
   bool in_frame_ = false;
   int defer_depth_ = 0;

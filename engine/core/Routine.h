@@ -18,7 +18,8 @@ struct RoutineRecord;
 struct RoutineWait {
   enum class Kind { None, Seconds, NextFrame, EndOfFrame, PhysicsStep, Routine, Until };
   Kind kind = Kind::None;
-  double remaining = 0.0;                  // seconds of scaled game time, for Seconds
+  double seconds = 0.0;                    // the wait's length in scaled seconds, for Seconds
+  double due = 0.0;                        // scaled time it ends at, for Seconds
   std::uint64_t since_frame = 0;           // the frame in which the wait began
   std::shared_ptr<RoutineRecord> awaited;  // for Routine
   std::function<bool()> condition;         // for Until

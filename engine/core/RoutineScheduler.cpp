@@ -12,6 +12,9 @@ namespace {
 // Waits are compared against zero with this much slack, so sums of float frame steps that
 // should land exactly on a deadline (0.05 s as five 0.01 s frames) do.
 constexpr double kTimeEpsilon = 1e-6;
+// Resumes of one routine in one frame point, when each of its waits is due at once after a
+// long frame: bounds a loop of waits far shorter than a frame.
+constexpr int kMaxCatchUp = 1000;
 
 RoutineRecord& record_of(Routine::Handle h) {
   return *h.promise().record;
@@ -47,7 +50,9 @@ bool Routine::await_suspend(Handle parent) {
 void WaitSeconds::await_suspend(Routine::Handle h) const {
   RoutineWait w;
   w.kind = RoutineWait::Kind::Seconds;
-  w.remaining = seconds;
+  w.seconds = seconds;
+  // Due from the time this step runs at, so the overshoot of the previous wait is not lost.
+  w.due = record_of(h).at + std::max(seconds, 0.0);
   begin_wait(h, std::move(w));
 }
 void WaitNextFrame::await_suspend(Routine::Handle h) const {
@@ -88,7 +93,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
   rec->owner = &owner;
   rec->owner_token = owner.life_token();
   records_.push_back(rec);
-  resume(rec);
+  resume(rec, clock_.base());
   return RoutineHandle(rec);
 }
 
@@ -100,6 +105,7 @@ std::shared_ptr<RoutineRecord> RoutineScheduler::start_child(RoutineRecord& pare
   rec->scheduler = this;
   rec->owner = parent.owner;
   rec->owner_token = parent.owner_token;
+  rec->at = parent.at;
   for (auto& r : records_)
     if (r.get() == &parent) rec->parent = r;
   records_.push_back(rec);
@@ -121,10 +127,12 @@ std::shared_ptr<RoutineRecord> RoutineScheduler::start_child(RoutineRecord& pare
   return rec;
 }
 
-void RoutineScheduler::resume(const std::shared_ptr<RoutineRecord>& rec) {
+void RoutineScheduler::resume(const std::shared_ptr<RoutineRecord>& rec, double at) {
   if (rec->done || rec->stopped || !rec->handle) return;
   rec->wait = {};
+  rec->at = at;
   rec->running = true;
+  ScheduledAt scope(clock_, at);
   rec->handle.resume();
   rec->running = false;
   after_resume(rec);
@@ -149,7 +157,7 @@ void RoutineScheduler::finish(const std::shared_ptr<RoutineRecord>& rec) {
     if (!r->done && !r->stopped && r->wait.kind == RoutineWait::Kind::Routine &&
         r->wait.awaited == rec)
       waiters.push_back(r);
-  for (auto& w : waiters) resume(w);
+  for (auto& w : waiters) resume(w, rec->at);
 }
 
 void RoutineScheduler::destroy_frame(RoutineRecord& rec) {
@@ -187,29 +195,31 @@ void RoutineScheduler::stop_all() {
   compact();
 }
 
-void RoutineScheduler::tick_frame(double scaled_dt) {
+void RoutineScheduler::tick_frame() {
+  const double now = clock_.now;
   auto snapshot = records_;
   for (auto& r : snapshot) {
-    if (r->done || r->stopped || r->running) continue;
-    RoutineWait& w = r->wait;
-    if (w.since_frame >= frame_) continue;
-    switch (w.kind) {
-      case RoutineWait::Kind::NextFrame:
-        resume(r);
-        break;
-      case RoutineWait::Kind::Seconds:
-        w.remaining -= scaled_dt;
-        if (w.remaining <= kTimeEpsilon) resume(r);
-        break;
-      case RoutineWait::Kind::Until: {
+    for (int resumes = 0; resumes < kMaxCatchUp; ++resumes) {
+      if (r->done || r->stopped || r->running) break;
+      RoutineWait& w = r->wait;
+      if (w.kind == RoutineWait::Kind::Seconds) {
+        // A wait of 0 lasts one frame; a longer one ends in the first frame at or after its
+        // due time, which after a long frame may be the one in which it began.
+        if (w.seconds <= kTimeEpsilon && w.since_frame >= frame_) break;
+        if (now + kTimeEpsilon < w.due) break;
+        resume(r, w.due);
+        continue;
+      }
+      if (w.since_frame >= frame_) break;
+      if (w.kind == RoutineWait::Kind::NextFrame) {
+        resume(r, now);
+      } else if (w.kind == RoutineWait::Kind::Until) {
         bool ready = false;
         if (run_guarded(r->owner_token->alive ? r->owner : nullptr, "routine condition",
                         [&] { ready = w.condition(); }))
-          if (ready) resume(r);
-        break;
+          if (ready) resume(r, now);
       }
-      default:
-        break;
+      break;
     }
   }
   compact();
@@ -220,16 +230,16 @@ void RoutineScheduler::tick_end_of_frame() {
   for (auto& r : snapshot)
     if (!r->done && !r->stopped && r->wait.kind == RoutineWait::Kind::EndOfFrame &&
         r->wait.since_frame <= frame_)
-      resume(r);
+      resume(r, clock_.now);
   compact();
 }
 
-void RoutineScheduler::tick_physics_step() {
+void RoutineScheduler::tick_physics_step(double step_time) {
   auto snapshot = records_;
   for (auto& r : snapshot)
     if (!r->done && !r->stopped && r->wait.kind == RoutineWait::Kind::PhysicsStep &&
         r->wait.since_frame < physics_steps_)
-      resume(r);
+      resume(r, step_time);
   compact();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,29 @@ TEST(RoutineTiming, WaitsCountScaledGameTime) {
     for (int i = 0; i < 30; ++i) e.step(kDt);
     EXPECT_EQ(st->log, c.expected) << "time scale " << c.scale;
   }
+}
+
+TEST_F(RoutineTest, WaitsAfterALongFrameCatchUpButAWaitOfZeroStillLastsAFrame) {
+  auto steps = [](Stepper* st) -> Routine {
+    for (int i = 0; i < 4; ++i) {
+      co_await engine::wait_seconds(0.07);
+      st->mark("s" + std::to_string(i));
+    }
+    co_await engine::wait_seconds(0);
+    st->mark("zero");
+  };
+  s->start_routine(steps(s));
+  int calls = 0;
+  std::function<void()> again = [&] {
+    if (++calls < 3) s->invoke("again", 0.07, again);
+  };
+  s->invoke("again", 0.07, again);
+  engine.step(0.25);  // 0.07, 0.14 and 0.21 s fell due in this frame
+  EXPECT_EQ(s->log, (std::vector<std::string>{"s0@1", "s1@1", "s2@1"}));
+  EXPECT_EQ(calls, 3);
+  engine.step(0.03);  // 0.28 s
+  engine.step(0.01);
+  EXPECT_EQ(s->log, (std::vector<std::string>{"s0@1", "s1@1", "s2@1", "s3@2", "zero@3"}));
 }
 
 TEST_F(RoutineTest, TimeScaleZeroHaltsRoutinesAndDelayedCallsButNotFrames) {
