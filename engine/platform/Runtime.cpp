@@ -14,10 +14,7 @@ Runtime::Runtime(std::unique_ptr<PrefsBackend> prefs, std::unique_ptr<AudioDevic
   // Late in the end-of-frame phase, after every hook that might still write a value.
   commit_hook_ = engine_->add_hook(
       Engine::Phase::EndOfFrame,
-      [this](double) {
-        if (prefs_->dirty()) prefs_->commit();
-      },
-      1000);
+      [this](double) { prefs_->commit_when_due(engine_->unscaled_delta()); }, 1000);
 }
 
 std::unique_ptr<Runtime> Runtime::headless(std::unique_ptr<PrefsBackend> backend) {

@@ -63,17 +63,23 @@ ReadStatus read_file(const fs::path& path, std::string& bytes, std::string& erro
   return ReadStatus::Ok;
 }
 
+// What a failed step of a save reports: a line for the log and the errno behind it.
+struct Failure {
+  std::string what;  // empty: no failure
+  int err = 0;
+};
+
 // Writes `bytes` to `target` so that, whatever happens midway, `target` holds either its old or
 // its new contents: the bytes go to `temp` (in the same directory, so the rename cannot cross
-// file systems), reach the disk, and only then replace `target`. Returns "" or what went wrong.
-std::string write_file_atomically(const fs::path& dir, const fs::path& temp, const fs::path& target,
-                                  std::string_view bytes) {
+// file systems), reach the disk, and only then replace `target`.
+Failure write_file_atomically(const fs::path& dir, const fs::path& temp, const fs::path& target,
+                              std::string_view bytes) {
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + temp.string() + ": " + errno_text(errno);
+  if (fd < 0) return {"cannot create " + temp.string() + ": " + errno_text(errno), errno};
   auto fail = [&](std::string what, int err, bool close_fd) {
     if (close_fd) ::close(fd);
     ::unlink(temp.c_str());
-    return what + " " + temp.string() + ": " + errno_text(err);
+    return Failure{what + " " + temp.string() + ": " + errno_text(err), err};
   };
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -90,13 +96,39 @@ std::string write_file_atomically(const fs::path& dir, const fs::path& temp, con
 
   // The rename is only durable once the directory entry is on disk.
   const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd < 0) return "cannot open " + dir.string() + " to flush it: " + errno_text(errno);
+  if (dir_fd < 0) {
+    return {"cannot open " + dir.string() + " to flush it: " + errno_text(errno), errno};
+  }
   // EINVAL: the file system cannot flush directories; there is nothing more to do.
   const bool flushed = ::fsync(dir_fd) == 0 || errno == EINVAL;
   const int flush_error = errno;
   ::close(dir_fd);
-  if (!flushed) return "cannot flush " + dir.string() + ": " + errno_text(flush_error);
-  return "";
+  if (!flushed)
+    return {"cannot flush " + dir.string() + ": " + errno_text(flush_error), flush_error};
+  return {};
+}
+
+// The words the player's notice gives for a failed save.
+std::string reason_for_player(int err) {
+  switch (err) {
+    case ENOSPC:
+      return "the disk is full";
+    case EDQUOT:
+      return "the disk quota is used up";
+    case EROFS:
+      return "the save folder is read-only";
+    case EACCES:
+    case EPERM:
+      return "no permission to write the save folder";
+    case EIO:
+      return "the disk reported an error";
+    case ENOTDIR:
+    case EEXIST:
+    case ENOENT:
+      return "the save folder cannot be made";
+    default:
+      return "the save file cannot be written";
+  }
 }
 
 // Fills `out` from the file's bytes; returns "" or what is wrong with them.
@@ -258,28 +290,30 @@ void FilePrefsBackend::set_aside(const std::string& reason) {
 }
 
 bool FilePrefsBackend::save(const PrefsData& data) {
-  std::string failure;
+  Failure failure;
   try {
     std::error_code ec;
     fs::create_directories(dir_, ec);
     if (ec) {
-      failure = "cannot create directory " + dir_.string() + ": " + ec.message();
+      failure = {"cannot create directory " + dir_.string() + ": " + ec.message(), ec.value()};
     } else {
       failure = write_file_atomically(dir_, temp_file_, file_, encode(data));
     }
   } catch (const std::exception& e) {
-    failure = e.what();
+    failure = {e.what(), 0};
   }
 
-  if (failure.empty()) {
+  if (failure.what.empty()) {
     if (!last_failure_.empty()) Log::info("prefs: saved " + file_.string() + " again");
     last_failure_.clear();
+    status_ = {};
     return true;
   }
-  if (failure != last_failure_) {
-    Log::error("prefs: cannot save " + file_.string() + " (" + failure +
-               "); retrying at every commit");
-    last_failure_ = failure;
+  status_ = {false, reason_for_player(failure.err)};
+  if (failure.what != last_failure_) {
+    Log::error("prefs: cannot save " + file_.string() + " (" + failure.what +
+               "); trying again later");
+    last_failure_ = failure.what;
   }
   return false;
 }

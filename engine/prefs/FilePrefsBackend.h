@@ -21,6 +21,7 @@ class FilePrefsBackend : public PrefsBackend {
   PrefsData load() override;
   bool save(const PrefsData& data) override;
   std::string describe() const override { return file_.string(); }
+  SaveStatus status() const override { return status_; }
 
   const std::filesystem::path& file() const { return file_; }
 
@@ -37,6 +38,7 @@ class FilePrefsBackend : public PrefsBackend {
   // The failure the last save logged; the engine saves every frame, and a lasting failure (a
   // full disk, say) should be logged once rather than 60 times a second.
   std::string last_failure_;
+  SaveStatus status_;
 };
 
 }  // namespace engine

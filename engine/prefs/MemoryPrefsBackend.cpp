@@ -7,9 +7,11 @@ namespace engine {
 bool MemoryPrefsBackend::save(const PrefsData& data) {
   if (storage_->fail_saves) {
     ++storage_->failed_saves;
+    last_failed_ = true;
     Log::error("prefs: memory backend refused a save (fail_saves is set)");
     return false;
   }
+  last_failed_ = false;
   storage_->data = data;
   ++storage_->saves;
   return true;

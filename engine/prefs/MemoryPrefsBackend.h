@@ -16,6 +16,7 @@ class MemoryPrefsBackend : public PrefsBackend {
     int saves = 0;         // successful saves
     int failed_saves = 0;  // saves refused because fail_saves was set
     bool fail_saves = false;
+    std::string fail_reason = "the test refuses saves";  // the status a refused save reports
   };
 
   MemoryPrefsBackend() : storage_(std::make_shared<Storage>()) {}
@@ -24,11 +25,15 @@ class MemoryPrefsBackend : public PrefsBackend {
   PrefsData load() override { return storage_->data; }
   bool save(const PrefsData& data) override;
   std::string describe() const override { return "memory"; }
+  SaveStatus status() const override {
+    return last_failed_ ? SaveStatus{false, storage_->fail_reason} : SaveStatus{};
+  }
 
   const std::shared_ptr<Storage>& storage() const { return storage_; }
 
  private:
   std::shared_ptr<Storage> storage_;
+  bool last_failed_ = false;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@ Prefs::Prefs(std::unique_ptr<PrefsBackend> backend) : backend_(std::move(backend
   // one breaks that promise.
   try {
     data_ = backend_->load();
+    set_status(backend_->status());
   } catch (const std::exception& e) {
     Log::error("prefs: loading " + backend_->describe() + " failed (" + e.what() +
                "); starting from defaults");
@@ -81,13 +82,39 @@ void Prefs::set(std::string_view key, PrefValue value) {
 bool Prefs::commit() {
   if (!dirty_) return true;
   bool saved = false;
+  SaveStatus reported;
   try {
     saved = backend_->save(data_);
+    reported = backend_->status();
   } catch (const std::exception& e) {
     Log::error("prefs: saving " + backend_->describe() + " failed (" + e.what() + ")");
   }
-  if (saved) dirty_ = false;
+  if (saved) {
+    dirty_ = false;
+    retry_delay_ = 0.0;
+    set_status({});
+  } else {
+    retry_delay_ =
+        retry_delay_ <= 0.0 ? kFirstRetrySeconds : std::min(retry_delay_ * 2.0, kMaxRetrySeconds);
+    retry_wait_ = retry_delay_;
+    if (reported.works) reported = {false, "the save could not be written"};
+    set_status(std::move(reported));
+  }
   return saved;
+}
+
+void Prefs::commit_when_due(double real_seconds) {
+  if (!dirty_) return;
+  if (retry_delay_ > 0.0) {
+    retry_wait_ -= real_seconds;
+    if (retry_wait_ > 0.0) return;
+  }
+  commit();
+}
+
+void Prefs::set_status(SaveStatus status) {
+  if (status.works != status_.works) ++status_changes_;
+  status_ = std::move(status);
 }
 
 Prefs* Prefs::current() {

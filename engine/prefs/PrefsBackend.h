@@ -11,6 +11,14 @@ namespace engine {
 using PrefValue = std::variant<std::int32_t, std::string>;
 using PrefsData = std::map<std::string, PrefValue, std::less<>>;
 
+// Whether the storage takes saves at the moment and, when it does not, why, in a few plain words
+// a player can act on ("the disk is full").
+struct SaveStatus {
+  bool works = true;
+  std::string reason;
+  bool operator==(const SaveStatus&) const = default;
+};
+
 // Where a Prefs store keeps its data between runs. Neither call may throw: preferences are never
 // worth stopping the game for, so backends report trouble through the log and return values.
 class PrefsBackend {
@@ -24,6 +32,12 @@ class PrefsBackend {
   virtual bool save(const PrefsData& data) = 0;
   // Names the storage for log lines, e.g. the file path.
   virtual std::string describe() const = 0;
+  // What the latest load() or save() found. After load(): works is false when the storage must
+  // not or cannot be written at all (a save file that cannot be read is kept rather than written
+  // over; storage the browser refuses). After save(): false with the reason when that save
+  // failed, true once a save succeeds again. A backend that keeps no status says it works;
+  // Prefs then goes by save()'s result alone.
+  virtual SaveStatus status() const { return {}; }
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "game/controls/GameKeys.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/SaveNoticeBuilder.h"
 #include "game/scenes/SceneCheck.h"
 #include "game/scenes/StartupScene.h"
 
@@ -11,10 +12,11 @@ namespace game {
 
 namespace {
 
-// Every scene gets the game's key rules (the first one built keeps them across loads) and the
-// scene check.
-void checked(engine::Scene& s) {
+// Every scene gets the game's key rules (the first one built keeps them across loads), the save
+// notice (so a failing save is seen wherever the player is) and the scene check.
+void finish(engine::Scene& s) {
   GameKeys::install(s);
+  SaveNoticeBuilder::build(s);
   for (const auto& p : SceneCheck::problems(s))
     engine::Log::error("scene '" + s.name() + "': " + p);
 }
@@ -31,15 +33,15 @@ SceneAssets load_assets(const std::string& content_dir) {
 void register_scenes(engine::Engine& engine, SceneAssets assets) {
   engine.add_scene(kStartupScene, [assets](engine::Scene& s) {
     StartupScene::build(s, assets);
-    checked(s);
+    finish(s);
   });
   engine.add_scene(kMenuScene, [assets](engine::Scene& s) {
     MenuScene::build(s, assets);
-    checked(s);
+    finish(s);
   });
   engine.add_scene(kGamePlayScene, [assets](engine::Scene& s) {
     GamePlayScene::build(s, assets);
-    checked(s);
+    finish(s);
   });
 }
 

@@ -103,6 +103,32 @@ TEST_F(PrefsTest, FailedSaveKeepsTheStoreDirtyUntilALaterCommitSucceeds) {
   EXPECT_EQ(storage_->data, (PrefsData{{"volume", 4}, {"name", "Ana"}}));
 }
 
+TEST_F(PrefsTest, AFailingSaveIsRetriedWithBackOffAndReportedUntilItWorksAgain) {
+  constexpr double kFrame = 1.0 / 60;  // seconds
+  auto prefs = open();
+  LogCapture log;
+  storage_->fail_saves = true;
+  prefs->set_int("volume", 4);
+  for (int i = 0; i < 60 * 60; ++i) prefs->commit_when_due(kFrame);
+  // Tries at 0, 1, 3, 7, 15 and 31 s of a minute: six, not one a frame.
+  EXPECT_EQ(storage_->failed_saves, 6);
+  EXPECT_EQ(prefs->save_status(), (SaveStatus{false, "the test refuses saves"}));
+  EXPECT_EQ(prefs->save_status_changes(), 1);
+
+  storage_->fail_saves = false;
+  int frames = 0;
+  for (; prefs->dirty() && frames < 60 * 60; ++frames) prefs->commit_when_due(kFrame);
+  EXPECT_FALSE(prefs->dirty());
+  EXPECT_LE(frames, 60 * 30 + 1) << "no wait is longer than 30 s";
+  EXPECT_EQ(prefs->save_status(), SaveStatus{});
+  EXPECT_EQ(prefs->save_status_changes(), 2);
+  EXPECT_EQ(storage_->data, (PrefsData{{"volume", 4}}));
+
+  prefs->set_int("volume", 5);
+  prefs->commit_when_due(kFrame);
+  EXPECT_FALSE(prefs->dirty()) << "once saving works, a write is saved in its own frame";
+}
+
 TEST_F(PrefsTest, DestroyingTheStoreCommitsPendingWrites) {
   open()->set_int("volume", 8);
   EXPECT_EQ(storage_->data, (PrefsData{{"volume", 8}}));

@@ -4,9 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Runtime.h"
+#include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/presentation/SaveNotice.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneCheck.h"
 
@@ -14,7 +17,10 @@ namespace {
 
 // The real scenes on the headless runtime, as the sim runs them.
 struct GameScenesTest : ::testing::Test {
-  std::unique_ptr<engine::Runtime> rt = engine::Runtime::headless();
+  std::shared_ptr<engine::MemoryPrefsBackend::Storage> storage =
+      std::make_shared<engine::MemoryPrefsBackend::Storage>();
+  std::unique_ptr<engine::Runtime> rt =
+      engine::Runtime::headless(std::make_unique<engine::MemoryPrefsBackend>(storage));
   engine::Engine& engine = rt->engine();
   engine::PhysicsWorld physics{engine};
   engine::AnimationSystem animation{engine};
@@ -41,6 +47,37 @@ TEST_F(GameScenesTest, EveryScenePassesTheSceneCheck) {
     EXPECT_EQ(game::SceneCheck::problems(*engine.active_scene()), std::vector<std::string>{})
         << engine.scene_name_at(i);
   }
+}
+
+TEST_F(GameScenesTest, EverySceneTellsThePlayerWhenProgressCannotBeSavedAndWhenItCanAgain) {
+  auto notice = [&]() -> std::string {
+    auto shown = engine.find_object_of_type<game::SaveNotice>(true);
+    if (!shown) return "(no notice in this scene)";
+    if (!shown->panel->active_in_hierarchy()) return "";
+    return shown->message->text();
+  };
+  storage->fail_reason = "the disk is full";
+  for (int i = 0; i < engine.scene_count_in_build(); ++i) {
+    SCOPED_TRACE(engine.scene_name_at(i));
+    engine.load_scene(i);
+    run(0.2);
+    EXPECT_EQ(notice(), i == 0 ? "" : "Progress cannot be saved: the disk is full")
+        << "a scene shows the notice only once a save failed";
+    storage->fail_saves = true;
+    rt->prefs().set_int("Probe", i + 1);
+    run(0.2);
+    EXPECT_EQ(notice(), "Progress cannot be saved: the disk is full");
+  }
+  // 1 s of play over the three scenes: the first try and at most one retry, not one a frame.
+  EXPECT_LE(storage->failed_saves, 2);
+
+  storage->fail_saves = false;
+  double waited = 0;
+  for (; notice() != "Progress is saved again" && waited < 31; waited += 0.1) run(0.1);
+  EXPECT_EQ(notice(), "Progress is saved again");
+  EXPECT_EQ(storage->data.at("Probe"), engine::PrefValue(engine.scene_count_in_build()));
+  run(4.5);
+  EXPECT_EQ(notice(), "") << "the good news goes after a few seconds";
 }
 
 TEST_F(GameScenesTest, FirstLaunchAsksForConsentThenOpensTheMainMenu) {
