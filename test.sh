@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures, builds and runs every test (CTest prints the summary).
+# Installs what is missing, configures, builds and runs every test (CTest prints the summary),
+# then the same for the browser build (scripts/test-web.sh; SKIPWAGON_WEB=0 leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -11,7 +12,12 @@ fi
 cmake --preset "$preset" "${extra[@]}" >/dev/null
 cmake --build --preset "$preset"
 # The window and renderer tests need a display: give them a virtual one when there is none.
+run=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  exec xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset "$preset"
+  run=(xvfb-run -a -s "-screen 0 1280x720x24")
 fi
-exec ctest --preset "$preset"
+"${run[@]}" ctest --preset "$preset"
+# The browser build is tested once, beside the dev preset (its Node tests compare with it).
+if [ "$preset" = "dev" ] && [ "${SKIPWAGON_WEB:-1}" != "0" ]; then
+  ./scripts/test-web.sh
+fi

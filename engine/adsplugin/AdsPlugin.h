@@ -31,6 +31,8 @@ class AdsPlugin : public Behaviour {
 
   void awake() override;
 
+  // The plug-in's start below is an overload beside the lifecycle hook, not a replacement.
+  using Behaviour::start;
   // Hands the consent over, starts the service and then calls `on_started` (the game loads its
   // adverts from there). A second start is ignored; use set_consent to change the answer.
   void start(bool user_consent, std::function<void()> on_started = {});

@@ -1,9 +1,14 @@
 #include "engine/platform/openal/OpenALAudioDevice.h"
 
+// The loopback device (tests mix on demand) is OpenAL Soft's extension; the browser's OpenAL
+// (Web Audio behind Emscripten) has neither the extension nor its header.
+#ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -45,6 +50,10 @@ OpenALAudioDevice::OpenALAudioDevice(const std::string& device_name) {
 std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::loopback(int sample_rate) {
   std::unique_ptr<OpenALAudioDevice> d(new OpenALAudioDevice(LoopbackTag{}));
   d->sample_rate_ = sample_rate;
+#ifdef __EMSCRIPTEN__
+  d->fail("the browser's OpenAL has no loopback device");
+  return d;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     d->fail("this OpenAL has no ALC_SOFT_loopback");
     return d;
@@ -79,6 +88,7 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::loopback(int sample_rate) 
                                0};
   d->open_context(attributes);
   return d;
+#endif
 }
 
 void OpenALAudioDevice::open_context(const ALCint* attributes) {
@@ -157,9 +167,12 @@ void OpenALAudioDevice::update(double dt, const std::vector<AudioSource*>& sourc
     }
   }
   release_unused_buffers(sources);
-  if (const ALenum err = alGetError(); err != AL_NO_ERROR)
+  if (const ALenum err = alGetError(); err != AL_NO_ERROR) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(err));
     Log::once(LogLevel::Warning, "openal-error",
-              "audio: OpenAL reported error 0x" + std::to_string(err) + " while updating sources");
+              std::string("audio: OpenAL reported error ") + code + " while updating sources");
+  }
 }
 
 void OpenALAudioDevice::sync(AudioSource& s, Track& t) {
@@ -387,6 +400,11 @@ int OpenALAudioDevice::playing_voices() const {
 
 std::vector<float> OpenALAudioDevice::render_float(int frames) {
   if (!ok() || !loopback_) throw std::logic_error("audio: render() needs an open loopback device");
+#ifdef __EMSCRIPTEN__
+  (void)frames;
+  (void)loopback_float_;
+  return {};
+#else
   static const auto render_samples =
       alc_function<LPALCRENDERSAMPLESSOFT>(nullptr, "alcRenderSamplesSOFT");
   make_current();
@@ -401,6 +419,7 @@ std::vector<float> OpenALAudioDevice::render_float(int frames) {
                    [](std::int16_t x) { return static_cast<float>(x) / 32768.0f; });
   }
   return out;
+#endif
 }
 
 std::vector<float> OpenALAudioDevice::render(int frames) {
