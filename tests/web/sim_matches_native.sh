@@ -10,10 +10,13 @@ if [ ! -x "$native" ]; then
 fi
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-"$native" "$@" >"$out/native" 2>&1
-native_rc=$?
+# Side by side: each is one thread, and the pair is the slowest test of the web suite.
+"$native" "$@" >"$out/native" 2>&1 &
+native_pid=$!
 "$node" --no-experimental-fetch "$wasm" "$@" >"$out/wasm" 2>&1
 wasm_rc=$?
+wait "$native_pid"
+native_rc=$?
 cat "$out/wasm"
 if ! diff -u "$out/native" "$out/wasm"; then
   echo "the wasm build printed other lines than the native one" >&2
