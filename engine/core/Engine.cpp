@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/core/Guard.h"
@@ -10,7 +11,20 @@ namespace engine {
 
 Engine* Engine::current_ = nullptr;
 
+std::size_t Engine::next_type_slot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
 namespace {
+
+// Shared by every engine, so a version never repeats even when a new engine takes the place of
+// an old one at the same address.
+std::uint64_t next_components_version() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
+}
+
 void collect_subtree(GameObject& root, std::vector<GameObject*>& out) {
   out.push_back(&root);
   for (auto* c : root.children())
@@ -21,6 +35,7 @@ void collect_subtree(GameObject& root, std::vector<GameObject*>& out) {
 Engine::Engine() {
   if (current_) throw std::logic_error("only one Engine may exist at a time");
   current_ = this;
+  components_version_ = next_components_version();
   persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
 }
 
@@ -353,7 +368,8 @@ void Engine::release_dead() {
   if (!dead_pending_) return;
   dead_pending_ = false;
   // Drop every pointer to dead memory before freeing it.
-  std::erase_if(components_, [](Component* c) { return !c->alive(); });
+  if (std::erase_if(components_, [](Component* c) { return !c->alive(); }) > 0)
+    components_version_ = next_components_version();
   for (Scene* s : {persistent_.get(), active_.get()}) {
     if (!s) continue;
     for (auto& o : s->objects_) {
@@ -409,6 +425,7 @@ void Engine::send_trigger_enter(GameObject& target, Component& other) {
 
 void Engine::on_component_attached(Component& c) {
   components_.push_back(&c);
+  components_version_ = next_components_version();
   if (hooks_deferred()) return;
   refresh_component(c, c.game_object().active_in_hierarchy());
 }

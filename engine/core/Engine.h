@@ -85,19 +85,29 @@ class Engine {
   // The first component of type T (creation order) on an object active in the hierarchy.
   template <class T>
   Ref<T> find_object_of_type(bool include_inactive = false) const {
-    for (Component* c : components_)
+    const TypeList& l = type_list<T>();
+    for (std::size_t i = 0; i < l.components.size(); ++i) {
+      const Component* c = l.components[i];
       if (c->alive() && (include_inactive || c->game_object().active_in_hierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) return Ref<T>(t);
+        return Ref<T>(static_cast<T*>(l.cast[i]));
+    }
     return {};
   }
   template <class T>
   std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
+    const TypeList& l = type_list<T>();
     std::vector<T*> out;
-    for (Component* c : components_)
+    for (std::size_t i = 0; i < l.components.size(); ++i) {
+      const Component* c = l.components[i];
       if (c->alive() && (include_inactive || c->game_object().active_in_hierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        out.push_back(static_cast<T*>(l.cast[i]));
+    }
     return out;
   }
+  // Changes whenever a component is attached or dead ones are released, and differs between
+  // engines: what a lookup found among the components (which exist, in which order) holds until
+  // it changes.
+  std::uint64_t components_version() const { return components_version_; }
   // Active objects only.
   GameObject* find_with_tag(std::string_view tag) const;
   std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
@@ -137,6 +147,38 @@ class Engine {
   void refresh_component(Component& c, bool live);
   bool hooks_deferred() const { return defer_depth_ > 0; }
 
+  // The components of one type in creation order, with each already cast to that type, so a
+  // lookup by type walks only its own kind (a town holds thousands of components).
+  struct TypeList {
+    std::uint64_t version = 0;
+    std::vector<Component*> components;
+    std::vector<void*> cast;  // the same components as T*
+  };
+  static std::size_t next_type_slot();
+  template <class T>
+  static std::size_t type_slot() {
+    static const std::size_t slot = next_type_slot();
+    return slot;
+  }
+  template <class T>
+  const TypeList& type_list() const {
+    const std::size_t slot = type_slot<T>();
+    if (slot >= type_lists_.size()) type_lists_.resize(slot + 1);
+    TypeList& l = type_lists_[slot];
+    if (l.version != components_version_) {
+      l.components.clear();
+      l.cast.clear();
+      for (Component* c : components_)
+        if (c->alive())
+          if (T* t = dynamic_cast<T*>(c)) {
+            l.components.push_back(c);
+            l.cast.push_back(t);
+          }
+      l.version = components_version_;
+    }
+    return l;
+  }
+
   static Engine* current_;
 
   std::unique_ptr<Scene> persistent_;
@@ -147,7 +189,9 @@ class Engine {
   double async_load_seconds_ = 0.5;
   std::uint64_t scene_loads_ = 0;
 
-  std::vector<Component*> components_;  // every attached component, in creation order
+  std::vector<Component*> components_;        // every attached component, in creation order
+  std::uint64_t components_version_ = 0;      // never 0 once constructed
+  mutable std::vector<TypeList> type_lists_;  // by type_slot<T>()
   std::vector<std::pair<Component*, std::shared_ptr<LifeToken>>> start_queue_;
   bool dead_pending_ = false;
 

@@ -3,7 +3,10 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 
@@ -14,7 +17,14 @@ Object::~Object() {
 }
 
 std::string Object::class_name() const {
-  return readable_type_name(typeid(*this).name());
+  // Demangling allocates and takes microseconds; tools compare class names in every frame.
+  static std::mutex mutex;
+  static std::unordered_map<std::type_index, std::string> names;
+  const std::type_index type(typeid(*this));
+  const std::lock_guard lock(mutex);
+  auto it = names.find(type);
+  if (it == names.end()) it = names.emplace(type, readable_type_name(type.name())).first;
+  return it->second;
 }
 
 std::string readable_type_name(const char* mangled) {

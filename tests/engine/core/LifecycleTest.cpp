@@ -146,6 +146,40 @@ TEST_F(LifecycleTest, FindByTypeAndTagSeeOnlyActiveObjects) {
   EXPECT_EQ(engine.find_with_tag("Truck"), nullptr);
 }
 
+// Lookups by type keep what they found between changes; each change must show at once.
+TEST_F(LifecycleTest, FindByTypeSeesEveryComponentAddedOrDestroyedSinceTheLastLookup) {
+  struct Other : engine::Behaviour {};
+  engine.add_scene("A", [&](Scene& s) { s.create("a").add_component<Recorder>(j, "a"); });
+  engine.load_scene("A");
+  Scene& scene = *engine.active_scene();
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (Recorder* r : engine.find_objects_of_type<Recorder>(true))
+      out.push_back(r->game_object().name());
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"a"}));
+  EXPECT_FALSE(engine.find_object_of_type<Other>()) << "a lookup of another type";
+
+  GameObject& b = scene.create("b");
+  b.add_component<Recorder>(j, "b");
+  b.add_component<Other>();
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"})) << "added in the same frame";
+  EXPECT_TRUE(engine.find_object_of_type<Other>());
+  EXPECT_EQ(engine.find_objects_of_type<engine::Behaviour>().size(), 3u);
+
+  engine.destroy(*scene.find("a"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"b"})) << "destroyed, its memory not yet freed";
+  engine.step(kDt);
+  EXPECT_EQ(names(), (std::vector<std::string>{"b"})) << "freed at the frame's end";
+  scene.create("c").add_component<Recorder>(j, "c");
+  EXPECT_EQ(names(), (std::vector<std::string>{"b", "c"}));
+
+  engine.load_scene("A");
+  EXPECT_EQ(names(), (std::vector<std::string>{"a"})) << "a new scene's objects only";
+  EXPECT_FALSE(engine.find_object_of_type<Other>());
+}
+
 TEST_F(LifecycleTest, DestroyAfterDelayCountsScaledTime) {
   engine.add_scene("A", [&](Scene& s) { s.create("o").add_component<Recorder>(j, "o"); });
   engine.load_scene("A");
