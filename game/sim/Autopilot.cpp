@@ -7,8 +7,6 @@
 #include "engine/vehicle/TruckController.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/RunState.h"
-#include "game/sim/ButtonLocator.h"
-#include "game/sim/Condition.h"
 #include "game/sim/StateDump.h"
 
 namespace game {
@@ -65,18 +63,34 @@ void Autopilot::finish(Status s, std::string why) {
   mode_ = Mode::None;
 }
 
-bool Autopilot::shown(const std::string& condition) const {
-  std::string error;
-  auto c = Condition::parse(condition, error);
-  return c && c->check().held;
+bool Autopilot::shown(const std::string& condition) {
+  auto it = conditions_.find(condition);
+  if (it == conditions_.end()) {
+    std::string error;
+    it = conditions_.emplace(condition, Condition::parse(condition, error)).first;
+  }
+  return it->second && it->second->check().held;
 }
 
-bool Autopilot::try_tap(const std::string& binding) {
-  if (binding.empty()) return false;
-  std::string error;
-  auto b = ButtonLocator::parse(binding, error);
+const ButtonLocator::Binding* Autopilot::binding(const std::string& text) {
+  auto it = bindings_.find(text);
+  if (it == bindings_.end()) {
+    std::string error;
+    it = bindings_.emplace(text, ButtonLocator::parse(text, error)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
+bool Autopilot::tappable(const std::string& text) {
+  const ButtonLocator::Binding* b = binding(text);
+  return b && ButtonLocator::find(*b, pointer_.ui(), lookups_, false).ok();
+}
+
+bool Autopilot::try_tap(const std::string& text) {
+  if (text.empty()) return false;
+  const ButtonLocator::Binding* b = binding(text);
   if (!b) return false;
-  const auto found = ButtonLocator::find(*b, pointer_.ui(), lookups_);
+  const auto found = ButtonLocator::find(*b, pointer_.ui(), lookups_, false);
   if (!found.ok()) return false;
   pointer_.down(found.centre);
   held_at_ = found.centre;
@@ -178,12 +192,6 @@ void Autopilot::decide_autoplay() {
   const bool want_buy = !owned1 && coins >= kTruck1Price;
   const int wanted = owned1 || want_buy ? 1 : 0;
   const bool want_garage = want_buy || pref(PrefKeys::TruckSelected) != wanted;
-
-  std::string error;
-  auto tappable = [&](const std::string& binding) {
-    auto b = ButtonLocator::parse(binding, error);
-    return b && ButtonLocator::find(*b, pointer_.ui(), lookups_).ok();
-  };
 
   // The mission selection.
   if (tappable(lookups_.selection_start)) {

@@ -2,12 +2,16 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/sim/ButtonLocator.h"
+#include "game/sim/Condition.h"
 #include "game/sim/PointerQueue.h"
 #include "game/sim/RouteDriver.h"
 #include "game/sim/SceneLookups.h"
@@ -62,7 +66,10 @@ class Autopilot {
  private:
   enum class Mode { None, Autoplay, DriveToDestination, PlayMission };
   bool try_tap(const std::string& binding);
-  bool shown(const std::string& condition) const;
+  bool tappable(const std::string& binding);
+  bool shown(const std::string& condition);
+  // Parsed once: the autopilot asks the same few questions in every frame.
+  const ButtonLocator::Binding* binding(const std::string& text);
   bool drive();  // one frame of driving; false when there is nothing to drive to
   void stop_driving();
   void decide_autoplay();
@@ -88,6 +95,9 @@ class Autopilot {
   std::optional<engine::Vec3> planned_for_;  // the destination the route leads to
   std::optional<engine::Vec3> last_truck_pos_;
   std::optional<engine::Vec3> drive_target_;  // drive-to-destination: the one to reach
+
+  std::map<std::string, std::optional<Condition>, std::less<>> conditions_;
+  std::map<std::string, std::optional<ButtonLocator::Binding>, std::less<>> bindings_;
 
   std::deque<int> missions_;
   std::optional<int> playing_;  // mission started and not yet recorded

@@ -112,24 +112,24 @@ bool ButtonLocator::matches(const engine::Button& button, const Binding& binding
 }
 
 ButtonLocator::Found ButtonLocator::find(const Binding& binding, const engine::UiSystem& ui,
-                                         const SceneLookups& lookups) {
+                                         const SceneLookups& lookups, bool explain) {
   Found f;
   std::string instead;
   auto buttons = engine::Engine::current().find_objects_of_type<engine::Button>();
   for (engine::Button* b : buttons) {
     if (!matches(*b, binding, lookups)) continue;
     if (!b->accepts_input()) {
-      if (instead.empty()) instead = "the button " + where(*b) + " is not interactable";
+      if (explain && instead.empty()) instead = "the button " + where(*b) + " is not interactable";
       continue;
     }
     const engine::Canvas* canvas = engine::UiSystem::canvas_of(b->game_object());
     if (!canvas) {
-      if (instead.empty()) instead = "the button " + where(*b) + " is on no canvas";
+      if (explain && instead.empty()) instead = "the button " + where(*b) + " is on no canvas";
       continue;
     }
     const engine::Vec2 centre = canvas->canvas_to_screen(b->rect()).center();
     if (ui.hit_test(centre) != b) {
-      if (instead.empty()) {
+      if (explain && instead.empty()) {
         engine::GameObject* top = ui.raycast(centre);
         instead = "the button " + where(*b) + " is covered by " +
                   (top ? "'" + top->name() + "'" : std::string("nothing that takes presses"));
@@ -138,6 +138,10 @@ ButtonLocator::Found ButtonLocator::find(const Binding& binding, const engine::U
     }
     f.button = b;
     f.centre = centre;
+    return f;
+  }
+  if (!explain) {
+    f.error = "no button for " + binding.text;
     return f;
   }
   if (instead.empty()) {

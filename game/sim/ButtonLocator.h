@@ -36,8 +36,10 @@ class ButtonLocator {
 
   // nullopt with `error` set when the text is not a binding.
   static std::optional<Binding> parse(std::string_view text, std::string& error);
-  static Found find(const Binding& binding, const engine::UiSystem& ui,
-                    const SceneLookups& lookups);
+  // Without `explain`, a miss says only that nothing qualified: the autopilot asks every frame
+  // and never reads why.
+  static Found find(const Binding& binding, const engine::UiSystem& ui, const SceneLookups& lookups,
+                    bool explain = true);
   static bool matches(const engine::Button& button, const Binding& binding,
                       const SceneLookups& lookups);
 };

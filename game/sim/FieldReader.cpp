@@ -1,6 +1,8 @@
 #include "game/sim/FieldReader.h"
 
 #include <charconv>
+#include <cstdint>
+#include <functional>
 #include <set>
 
 #include "engine/core/Engine.h"
@@ -26,15 +28,36 @@ const engine::FieldOwner::FieldInfo* find_field(const engine::Behaviour& b, std:
   return nullptr;
 }
 
+// The behaviours of a class, in creation order, as the engine's component list stands: the
+// autopilot reads a few fields every frame, and walking every behaviour of the town to compare
+// class names costs more than the rest of its frame.
+const std::vector<engine::Behaviour*>& behaviours_named(std::string_view class_name) {
+  static std::uint64_t version = 0;
+  static std::map<std::string, std::vector<engine::Behaviour*>, std::less<>> by_name;
+  const engine::Engine& e = engine::Engine::current();
+  if (version != e.components_version()) {
+    by_name.clear();
+    version = e.components_version();
+  }
+  auto it = by_name.find(class_name);
+  if (it == by_name.end()) {
+    std::vector<engine::Behaviour*> list;
+    for (engine::Behaviour* b : e.find_objects_of_type<engine::Behaviour>(true))
+      if (b->class_name() == class_name) list.push_back(b);
+    it = by_name.emplace(std::string(class_name), std::move(list)).first;
+  }
+  return it->second;
+}
+
 }  // namespace
 
 engine::Behaviour* FieldReader::find_active(std::string_view class_name) {
-  engine::Engine& e = engine::Engine::current();
-  for (engine::Behaviour* b : e.find_objects_of_type<engine::Behaviour>())
-    if (b->class_name() == class_name) return b;
+  const auto& list = behaviours_named(class_name);
+  for (engine::Behaviour* b : list)
+    if (b->alive() && b->game_object().active_in_hierarchy()) return b;
   // A screen's behaviour often sits on the panel it hides: its fields still say what is shown.
-  for (engine::Behaviour* b : e.find_objects_of_type<engine::Behaviour>(true))
-    if (b->class_name() == class_name) return b;
+  for (engine::Behaviour* b : list)
+    if (b->alive()) return b;
   return nullptr;
 }
 
