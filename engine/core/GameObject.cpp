@@ -47,6 +47,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  transform_.touch();
   if (keep_world) {
     transform_.set_position(world_pos);
     transform_.set_rotation(world_rot);

@@ -29,11 +29,19 @@ Vec3 Transform::lossy_scale() const {
 void Transform::set_position(const Vec3& world) {
   const Transform* p = parent();
   local_position_ = p ? p->inverse_transform_point(world) : world;
+  touch();
 }
 
 void Transform::set_rotation(const Quat& world) {
   const Transform* p = parent();
   local_rotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  touch();
+}
+
+bool Transform::changed_since(std::uint64_t since) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t->changed_at_ > since) return true;
+  return false;
 }
 
 Mat4 Transform::local_matrix() const {

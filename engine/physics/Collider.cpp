@@ -118,6 +118,7 @@ void Collider::make_standalone() {
   object_->setUserIndex(2);
   // As Bullet does for static bodies: a static object never wakes its pairs by itself.
   object_->setActivationState(ISLAND_SLEEPING);
+  placed_at_ = Transform::clock();
   pose_in_world(placed_position_, placed_rotation_);
   object_->setWorldTransform(to_bt(placed_position_, placed_rotation_));
   world_->add_object(*object_, PhysicsWorld::kStatic | (trigger_ ? PhysicsWorld::kTrigger : 0));
@@ -125,6 +126,9 @@ void Collider::make_standalone() {
 }
 
 void Collider::place_standalone() {
+  // Most static colliders never move: a walk up the parents is far cheaper than their pose.
+  if (!transform().changed_since(placed_at_)) return;
+  placed_at_ = Transform::clock();
   Vec3 p;
   Quat q;
   pose_in_world(p, q);

@@ -66,9 +66,11 @@ class Collider : public Component {
   // Pose relative to the body's centre-of-mass frame while attached.
   Vec3 body_offset_{0.0f};
   Quat body_rotation_ = identity_quat();
-  // Last world pose given to Bullet for a static collider.
+  // Last world pose given to Bullet for a static collider, and the transform clock's tick when
+  // it was derived: the pose is derived again only after the object or a parent changed.
   Vec3 placed_position_{0.0f};
   Quat placed_rotation_ = identity_quat();
+  std::uint64_t placed_at_ = 0;
 };
 
 }  // namespace engine

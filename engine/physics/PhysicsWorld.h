@@ -24,8 +24,9 @@ class Collider;
 
 // The Bullet world of the running engine. It steps once per engine fixed step (1/60 s of scaled
 // time, so none at time scale 0), and around each step it:
-// - before: moves kinematic bodies and static colliders to their transforms, and moves a dynamic
-//   body whose transform game code set since the last step (a teleport keeps its velocity);
+// - before: moves kinematic bodies to their transforms, and a static collider or a dynamic body
+//   whose transform (or a parent's) game code set since the last step (a teleport keeps its
+//   velocity);
 // - after: writes each moving dynamic body's pose back to its transform, then delivers the
 //   trigger contacts that began in this step, once per entry, to the behaviours of both
 //   colliders' objects and of the rigid bodies they belong to. Delivery happens outside the

@@ -71,6 +71,67 @@ TEST_F(ColliderTest, CapsuleShrunkToRadiusZeroStillWorksAndNoLongerBlocks) {
   EXPECT_FALSE(physics.raycast({-5, 0.9f, 0.1f}, {1, 0, 0}, 10).has_value());
 }
 
+// A static collider is placed again only after its transform or a parent's changed: each way
+// of moving one must still move it in the physics world.
+TEST_F(ColliderTest, AStaticColliderFollowsEveryWayItsObjectCanBeMoved) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::GameObject& self, engine::GameObject& parent,
+                       engine::GameObject& grandparent, engine::GameObject& elsewhere)>
+        move;
+    Vec3 to;  // where the 1 m cube's centre should be afterwards
+  };
+  const Case cases[] = {
+      {"its world position",
+       [](auto& o, auto&, auto&, auto&) {
+         o.transform().set_position({5, 0, 0});
+       },
+       {5, 0, 0}},
+      {"its local position",
+       [](auto& o, auto&, auto&, auto&) {
+         o.transform().set_local_position({-4, 0, 0});
+       },
+       {-4, 0, 0}},
+      {"its parent moved",
+       [](auto&, auto& p, auto&, auto&) {
+         p.transform().set_position({0, 0, 6});
+       },
+       {0, 0, 6}},
+      {"its grandparent turned half a turn about y",
+       [](auto& o, auto&, auto& g, auto&) {
+         o.transform().set_local_position({3, 0, 0});
+         g.transform().set_local_rotation(glm::angleAxis(glm::pi<float>(), Vec3(0, 1, 0)));
+       },
+       {-3, 0, 0}},
+      {"its grandparent scaled",
+       [](auto& o, auto&, auto& g, auto&) {
+         o.transform().set_local_position({2, 0, 0});
+         g.transform().set_local_scale({2, 1, 1});
+       },
+       {4, 0, 0}},
+      {"a new parent elsewhere, keeping its local pose",
+       [](auto& o, auto&, auto&, auto& elsewhere) { o.set_parent(&elsewhere, false); },
+       {0, 0, -7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& elsewhere = make("elsewhere", {0, 0, -7});  // made first: unchanged since placing
+    auto& grandparent = make("grandparent", {0, 0, 0});
+    auto& parent = make("parent", {0, 0, 0}, &grandparent);
+    auto& self = make("self", {0, 0, 0}, &parent);
+    self.add_component<BoxCollider>(Vec3(1));
+    steps(2);
+    ASSERT_NEAR(surface_at(0, 0), 0.5f, 1e-3f);
+    c.move(self, parent, grandparent, elsewhere);
+    steps(1);
+    EXPECT_NEAR(surface_at(c.to.x, c.to.z), 0.5f, 1e-3f) << "at its new place";
+    EXPECT_LT(surface_at(0, 0), -999.0f) << "gone from the old one";
+    engine.destroy(grandparent);
+    engine.destroy(elsewhere);
+    steps(1);
+  }
+}
+
 TEST_F(ColliderTest, RaycastNamesTheChildColliderAndSkipsTriggersUnlessAsked) {
   auto& truck = make("truck", {0, 0, 0});
   auto& rb = truck.add_component<engine::RigidBody>(1000);
