@@ -117,10 +117,10 @@ Song menu() {
 
 GameSounds::GameSounds() {
   add(SoundEffects::click(), false);
-  add(MusicComposer::compose(menu()), true);
-  add(MusicComposer::compose(sunny_route()), true);
-  add(MusicComposer::compose(night_shift()), true);
-  add(MusicComposer::compose(bin_day_funk()), true);
+  add(MusicComposer::compose_lazily(menu()), true);
+  add(MusicComposer::compose_lazily(sunny_route()), true);
+  add(MusicComposer::compose_lazily(night_shift()), true);
+  add(MusicComposer::compose_lazily(bin_day_funk()), true);
   add(SoundEffects::horn(), true);
   add(SoundEffects::countdown_tick(), false);
   add(SoundEffects::countdown_go(), false);

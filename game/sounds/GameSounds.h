@@ -8,8 +8,10 @@
 
 namespace game {
 
-// Every clip the game plays, synthesised by our own code when constructed (no sound files),
-// each under a fixed name. Building is deterministic: two GameSounds hold identical samples.
+// Every clip the game plays, synthesised by our own code (no sound files), each under a fixed
+// name. The music is written the first time its samples are read (a real device plays it), so a
+// headless game never makes it; the short effects are made at construction. Building is
+// deterministic: two GameSounds hold identical samples.
 class GameSounds {
  public:
   // The names, for wiring scenes. Loops are marked; play them on a source with loop on.

@@ -1,6 +1,7 @@
 #include "game/sounds/MusicComposer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <random>
@@ -129,7 +130,21 @@ std::vector<MelodyNote> phrase(const MusicComposer::Song& song, int first_bar,
 
 }  // namespace
 
+std::size_t MusicComposer::frames(const Song& song) {
+  // As Synth sizes its buffer.
+  return static_cast<std::size_t>(std::llround(length(song) * kSampleRate));
+}
+
 engine::ClipPtr MusicComposer::compose(const Song& song) {
+  return std::make_shared<const engine::AudioClip>(song.name, render(song), kSampleRate);
+}
+
+engine::ClipPtr MusicComposer::compose_lazily(const Song& song) {
+  return std::make_shared<const engine::AudioClip>(
+      song.name, frames(song), [song] { return render(song); }, kSampleRate);
+}
+
+std::vector<float> MusicComposer::render(const Song& song) {
   const double beat = 60.0 / song.bpm;
   const double bar_seconds = 4 * beat;
   const double step = bar_seconds / kStepsPerBar;
@@ -194,7 +209,7 @@ engine::ClipPtr MusicComposer::compose(const Song& song) {
 
   out.highpass(25);  // no DC or sub-audible drift
   out.normalize(kPeak);
-  return out.clip(song.name);
+  return std::move(out.samples());
 }
 
 }  // namespace game

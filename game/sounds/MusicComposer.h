@@ -37,6 +37,12 @@ class MusicComposer {
   static constexpr int kStepsPerBar = 16;
 
   static engine::ClipPtr compose(const Song& song);
+  // The same clip, its samples written the first time something reads them (see AudioClip).
+  static engine::ClipPtr compose_lazily(const Song& song);
+  // The loop's mono samples at kSampleRate.
+  static std::vector<float> render(const Song& song);
+  // How many samples render() makes.
+  static std::size_t frames(const Song& song);
 
   // Seconds one loop of `song` lasts.
   static double length(const Song& song) { return song.bars * 4 * 60.0 / song.bpm; }

@@ -15,7 +15,8 @@ struct AudioSourceTest : ::testing::Test {
   engine::AudioSystem audio{engine, std::make_unique<engine::NullAudioDevice>()};
   AudioSource* src = nullptr;
   void SetUp() override {
-    engine.add_scene("A", [](engine::Scene& s) { s.create("speaker").add_component<AudioSource>(); });
+    engine.add_scene("A",
+                     [](engine::Scene& s) { s.create("speaker").add_component<AudioSource>(); });
     engine.load_scene("A");
     src = engine.find_object_of_type<AudioSource>().get();
   }
@@ -38,6 +39,30 @@ TEST_F(AudioSourceTest, NonLoopingClipEndsAtItsLengthLoopingOneWraps) {
   frames(4);
   EXPECT_TRUE(src->is_playing());
   EXPECT_NEAR(src->position(), 0.05, 1e-9);
+}
+
+TEST_F(AudioSourceTest, AClipMadeOnFirstReadPlaysItsFullLengthHeadlessWithoutBeingMade) {
+  int made = 0;
+  auto clip = std::make_shared<AudioClip>(
+      "song", 35, [&made] { return ++made, std::vector<float>(35, 0.25f); }, 100);
+  EXPECT_DOUBLE_EQ(clip->length(), 0.35);
+  src->set_clip(clip);
+  src->play();
+  frames(3);
+  EXPECT_TRUE(src->is_playing());
+  frames(1);
+  EXPECT_FALSE(src->is_playing()) << "ends at the length it was given";
+  EXPECT_EQ(made, 0) << "the null device never reads samples";
+  EXPECT_FALSE(clip->made());
+
+  EXPECT_EQ(clip->samples(), std::vector<float>(35, 0.25f));
+  EXPECT_EQ(clip->samples().size(), 35u);
+  EXPECT_EQ(made, 1) << "made once";
+  EXPECT_TRUE(clip->made());
+
+  AudioClip wrong(
+      "short", 10, [] { return std::vector<float>(9); }, 100);
+  EXPECT_THROW(wrong.samples(), std::logic_error) << "a recipe that breaks its promised length";
 }
 
 TEST_F(AudioSourceTest, PlaybackRunsInRealTimeEvenWhenTheGameIsFrozen) {

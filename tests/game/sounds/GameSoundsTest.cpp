@@ -70,6 +70,16 @@ TEST(GameSounds, EveryClipExistsAtItsLengthAudibleAndWithinFullScale) {
   // The table covers every clip there is.
   EXPECT_EQ(sounds().names().size(), std::size(kClips));
 
+  // The music is written only when something reads it (a real device): a headless game never
+  // pays for it.
+  const GameSounds fresh;
+  for (std::string_view name : {GameSounds::kMenuMusic, GameSounds::kDriveMusic[0]}) {
+    SCOPED_TRACE(std::string(name));
+    const engine::ClipPtr music = fresh.get(name);
+    EXPECT_FALSE(music->made());
+    EXPECT_EQ(music->samples(), sounds().get(name)->samples()) << "the same loop either way";
+  }
+
   engine::LogCapture log;
   EXPECT_FALSE(sounds().get("no_such_clip"));
   EXPECT_TRUE(log.contains("no_such_clip"));
