@@ -12,6 +12,10 @@ std::string GameTexts::total_time(double seconds) {
   return "Total Time :      " + clock(seconds);
 }
 
+std::string GameTexts::best_time(double seconds) {
+  return "Best : " + clock(seconds);
+}
+
 std::string GameTexts::clock(double seconds) {
   const std::int64_t s = whole_seconds(seconds);
   return two_digits(s / 60) + ":" + two_digits(s % 60);

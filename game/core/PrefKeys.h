@@ -28,6 +28,11 @@ struct PrefKeys {
   static constexpr std::string_view TermsShown = "TermsShown";
   // The consent answer; any value other than 0 counts as agreed.
   static constexpr std::string_view userConsent = "userConsent";
+
+  // Added by this game beyond the original eleven, each under a key of its own.
+  // "BestTime1" .. "BestTime10": a mission's best completion time in whole seconds; absent
+  // (or anything below 1) means the mission has not been completed yet (BestTimes).
+  static constexpr std::string_view BestTimePrefix = "BestTime";
 };
 
 }  // namespace game

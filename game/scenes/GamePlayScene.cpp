@@ -56,6 +56,7 @@
 #include "game/presentation/ObjectiveTextTyping.h"
 #include "game/presentation/UIFader.h"
 #include "game/scenes/ActiveTruckFollower.h"
+#include "game/scenes/BestTimeWidgets.h"
 #include "game/scenes/CivilianWalker.h"
 #include "game/scenes/MinimapFraming.h"
 #include "game/scenes/ObjectSwitch.h"
@@ -512,6 +513,7 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   sh.totalTime = &ui.text(completeCard, "TotalTime", Place::centre({0, -70}, {900, 80}), "", 50);
   sh.coinsLine = &ui.text(completeCard, "CoinsLine", Place::centre({0, 30}, {900, 80}), "", 50,
                           UiStyle::kAccent);
+  BestTimeWidgets::completion(ui, *sh.completePanel, completeCard);
   sh.ratePanel = &hidden(ui.panel(canvas, "RateUsPanel", UiStyle::kDim));
   GameObject& rateCard = ui.box(*sh.ratePanel, "RateCard", Place::centre({0, 0}, {1000, 520}));
   rateCard.add_component<engine::Image>("ui/rounded", UiStyle::kCard);

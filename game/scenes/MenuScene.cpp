@@ -22,6 +22,7 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/TruckSelection1.h"
 #include "game/presentation/ObjectiveTextTyping.h"
+#include "game/scenes/BestTimeWidgets.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/UiStyle.h"
 
@@ -219,6 +220,7 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   selection.settingControlls = settings;
   selection.TotalCoins = coins(ui, levelsUi, "LevelCoins");
   title(ui, levelsUi, "Choose a mission");
+  std::vector<GameObject*> tiles;
   for (int i = 0; i < 10; ++i) {
     const float x = -640 + 320.0f * static_cast<float>(i % 5),
                 y = -120 + 240.0f * static_cast<float>(i / 5);
@@ -231,7 +233,9 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
     img->set_color(engine::Color::white());
     selection.ref_total_missions.push_back(
         {engine::Ref<GameObject>(b.game_object()), "mission_open", false, "mission_chosen"});
+    tiles.push_back(&b.game_object());
   }
+  BestTimeWidgets::mission_tiles(ui, levelsUi, tiles);
   ui.button(levelsUi, "LevelsSelect", Place::at({0.5f, 1}, {0, -60}, {460, 130}), "Start",
             &selection, "SelectBtn", {}, UiStyle::kGo);
   ui.button(levelsUi, "Backbtn", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &selection,

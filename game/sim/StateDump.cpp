@@ -8,8 +8,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/BestTimes.h"
 #include "game/core/GameController.h"
 #include "game/core/PrefKeys.h"
+#include "game/core/SavedProgress.h"
 #include "game/sim/FieldReader.h"
 #include "game/sim/RunStateStatics.h"
 
@@ -54,6 +56,11 @@ nlohmann::json StateDump::capture() {
           PrefKeys::IsRateBtnClick, PrefKeys::LevelLoad, PrefKeys::TermsShown,
           PrefKeys::userConsent})
       prefs[std::string(key)] = pref_value(*p, key);
+  // The keys the game adds to those eleven, only once written (ten nulls would bury the rest).
+  if (const engine::Prefs* p = engine::Prefs::current())
+    for (int m = 0; m < SavedProgress::kMissionCount; ++m)
+      if (p->has_key(BestTimes::key(m)))
+        prefs[BestTimes::key(m)] = pref_value(*p, BestTimes::key(m));
   j["prefs"] = prefs;
   j["statics"] = RunStateStatics::dump();
 
