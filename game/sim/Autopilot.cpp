@@ -1,26 +1,44 @@
 #include "game/sim/Autopilot.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/vehicle/TruckController.h"
+#include "game/core/Coins.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/RunState.h"
+#include "game/core/SavedProgress.h"
 #include "game/sim/StateDump.h"
 
 namespace game {
 
 namespace {
 
-constexpr std::int32_t kTruck1Price = 3000;  // coins
-constexpr int kGarageTrucks = 3;
+constexpr int kGarageTrucks = SavedProgress::kTruckCount;
 constexpr float kTeleport = 5.0f;         // m moved in one frame: the truck was placed, not driven
 constexpr float kSameDestination = 1.0f;  // m
 
 std::int32_t pref(std::string_view key) {
   const engine::Prefs* p = engine::Prefs::current();
   return p ? p->get_int(key) : 0;
+}
+
+// The stored values as the game reads them, so a value it never writes (a stored -5) means
+// to the autopilot what it means to the game.
+int unlocked_missions() {
+  return engine::Prefs::current() ? SavedProgress::unlocked_missions() : 0;
+}
+// The truck the garage opens on.
+int stored_truck() {
+  return engine::Prefs::current() ? SavedProgress::truck_selected() : 0;
+}
+// The truck the autopilot counts as chosen: one not owned reads as truck 0, since the player
+// has only that one (the mission selection lets it through unchanged).
+int chosen_truck() {
+  const int t = stored_truck();
+  return engine::Prefs::current() && SavedProgress::truck_owned(t) ? t : 0;
 }
 
 }  // namespace
@@ -188,10 +206,10 @@ void Autopilot::decide_autoplay() {
   if (try_tap(lookups_.consent_yes)) return;
 
   const std::int32_t coins = pref(PrefKeys::RewardedCoins);
-  const bool owned1 = pref(PrefKeys::Truck1) == 1;
-  const bool want_buy = !owned1 && coins >= kTruck1Price;
+  const bool owned1 = engine::Prefs::current() && SavedProgress::truck_owned(1);
+  const bool want_buy = !owned1 && coins >= Coins::kTruck1Price;
   const int wanted = owned1 || want_buy ? 1 : 0;
-  const bool want_garage = want_buy || pref(PrefKeys::TruckSelected) != wanted;
+  const bool want_garage = want_buy || chosen_truck() != wanted;
 
   // The mission selection.
   if (tappable(lookups_.selection_start)) {
@@ -203,7 +221,7 @@ void Autopilot::decide_autoplay() {
     if (want_garage && try_tap(lookups_.selection_back)) return;
     if (!mission_chosen_) {
       const int m = missions_.front();
-      if (m - 1 > pref(PrefKeys::UnlockedMissions)) {
+      if (m - 1 > unlocked_missions()) {
         playing_ = m;
         balance_before_ = coins;
         missions_.pop_front();
@@ -227,11 +245,14 @@ void Autopilot::decide_autoplay() {
   if (tappable(lookups_.garage_select) || tappable(lookups_.garage_buy_truck1)) {
     if (garage_scene_load_ != engine_.scene_loads()) {
       garage_scene_load_ = engine_.scene_loads();
-      garage_shown_ = pref(PrefKeys::TruckSelected);
+      garage_shown_ = stored_truck();
     }
     const int shown_now = lookups_.garage_shown() >= 0 ? lookups_.garage_shown() : garage_shown_;
     if (shown_now != wanted) {
-      if (try_tap(lookups_.garage_next)) garage_shown_ = (shown_now + 1) % kGarageTrucks;
+      // The garage's arrows stop at its ends: step towards the wanted truck.
+      const int step = shown_now < wanted ? 1 : -1;
+      if (try_tap(step > 0 ? lookups_.garage_next : lookups_.garage_previous))
+        garage_shown_ = std::clamp(shown_now + step, 0, kGarageTrucks - 1);
       return;
     }
     if (want_buy) {

@@ -31,8 +31,8 @@ struct SceneLookups {
   // The name a `button:NAME` binding matches: the ButtonId's `buttonName` on the object, or "".
   std::function<std::string(const engine::GameObject&)> button_id_name;
   // The garage index of the truck the garage shows now, or -1 when unknown; the autopilot then
-  // counts its own presses of `garage_next` from the stored "TruckSelected" (the truck the
-  // garage opens on).
+  // counts its own presses of `garage_next` and `garage_previous` from the stored
+  // "TruckSelected" (the truck the garage opens on).
   std::function<int()> garage_shown;
 
   // The scene-side facts of a mission as conditions in the script's `expect` syntax
@@ -52,6 +52,7 @@ struct SceneLookups {
   std::string failure_to_menu = "UIScript.MainMenu";
   std::string menu_play = "MainMenu.Play";
   std::string garage_next = "TruckSelection1.TuggleRight";
+  std::string garage_previous = "TruckSelection1.TuggleLeft";
   std::string garage_buy_truck1 = "TruckSelection1.BuyBtn1";
   std::string garage_select = "TruckSelection1.SelectBtn";
   std::string selection_back = "LevelSelection.Backbtn";

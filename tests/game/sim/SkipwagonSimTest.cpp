@@ -108,6 +108,36 @@ TEST_F(SkipwagonSimTest, JourneyScriptsHoldEveryExpectation) {
   }
 }
 
+// Stored values the game never writes mean to the autopilot what they mean to the game.
+TEST_F(SkipwagonSimTest, TheAutopilotReadsOddStoredValuesAsTheGameDoes) {
+  struct Case {
+    const char* name;
+    const char* ints;  // the store's integers besides the answered consent question
+    int truck_after;   // "TruckSelected" at the end: the garage is passed on the way
+  };
+  for (const Case& c : {
+           Case{"missions unlocked below the first", R"("UnlockedMissions": -5)", 0},
+           Case{"an unowned truck chosen", R"("TruckSelected": 2)", 0},
+           Case{"an unowned truck chosen, truck 1 affordable",
+                R"("TruckSelected": 2, "RewardedCoins": 3000)", 1},
+       }) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::temp_directory_path() / ("sw-simtest-odd-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "prefs.json") << R"({"version": 1, "texts": {}, "ints": {)" << c.ints
+                                      << R"(, "TermsShown": 1, "userConsent": 1}})";
+    const SimRun r =
+        run_program({"--autoplay", "--missions", "1", "--state", "--data-dir", dir.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("mission 1: completed", 0), 0u) << r.out;
+    const auto brace = r.out.find('{');
+    ASSERT_NE(brace, std::string::npos) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(r.out.substr(brace))["prefs"]["TruckSelected"], c.truck_after);
+    fs::remove_all(dir);
+  }
+}
+
 // Every mission from a fresh store, twice with the same seed.
 TEST_F(SkipwagonSimTest, TheAutopilotCompletesAllTenMissionsInOrder) {
 #if defined(__SANITIZE_ADDRESS__)
