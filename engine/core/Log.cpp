@@ -30,6 +30,43 @@ const char* prefix(LogLevel level) {
 
 }  // namespace
 
+std::string Log::quote(std::string_view text, std::size_t max_bytes) {
+  std::string out = "'";
+  const std::size_t shown = text.size() < max_bytes ? text.size() : max_bytes;
+  for (std::size_t i = 0; i < shown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    switch (c) {
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\'':
+        out += "\\'";
+        break;
+      default:
+        if (c < 0x20 || c > 0x7e) {
+          static constexpr char kHex[] = "0123456789abcdef";
+          out += "\\x";
+          out += kHex[c >> 4];
+          out += kHex[c & 0xf];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += "'";
+  if (shown < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
 void Log::info(std::string_view message) {
   write(LogLevel::Info, message);
 }

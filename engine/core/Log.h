@@ -25,6 +25,12 @@ class Log {
 
   // Installs a sink and returns the previous one; an empty sink restores stderr.
   static Sink set_sink(Sink sink);
+
+  // Text from outside the program (an address, a file name, a key from a save file), quoted
+  // and made safe for one log line: control characters, quotes, backslashes and every byte
+  // above 0x7e are escaped (\n, \xNN), and beyond `max_bytes` of input the rest is cut and
+  // its length given, so neither a newline nor a megabyte of text reaches the log as it is.
+  static std::string quote(std::string_view outside_text, std::size_t max_bytes = 120);
 };
 
 // Captures every log line while alive; restores the previous sink on destruction.

@@ -1,6 +1,5 @@
 #include "engine/prefs/FilePrefsBackend.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,9 +9,11 @@
 #include <exception>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -28,126 +29,71 @@ std::string errno_text(int err) {
   return std::generic_category().message(err);
 }
 
-// A JSON rendering of `value` short enough for a log line; the escaping keeps newlines in keys
-// from splitting the line.
-std::string for_log(const json& value) {
-  constexpr std::size_t kMaxChars = 60;
-  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (text.size() > kMaxChars) text = text.substr(0, kMaxChars) + "...";
-  return text;
+// What a value from the file is, for a log line, without rendering it: a nested value could be
+// deep enough to overflow the stack of a recursive dump, and its text is the player's, not ours.
+std::string describe_value(const json& value) {
+  switch (value.type()) {
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::string:
+      return "the text " + Log::quote(value.get_ref<const std::string&>(), 40);
+    case json::value_t::boolean:
+      return value.get<bool>() ? "true" : "false";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::number_float:
+      return "a fraction";
+    default:
+      return value.dump();  // an integer: a few digits
+  }
 }
 
-enum class ReadStatus { Ok, Missing, Failed };
-
-ReadStatus read_file(const fs::path& path, std::string& bytes, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadStatus::Missing;
-    error = "cannot open it: " + errno_text(errno);
-    return ReadStatus::Failed;
-  }
-  char chunk[4096];  // bytes; kept small for targets with small stacks (web builds)
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n > 0) {
-      bytes.append(chunk, static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      error = "cannot read it: " + errno_text(errno);
-      ::close(fd);
-      return ReadStatus::Failed;
-    }
-  }
-  ::close(fd);
-  return ReadStatus::Ok;
-}
-
-// What a failed step of a save reports: a line for the log and the errno behind it.
-struct Failure {
-  std::string what;  // empty: no failure
-  int err = 0;
+// Thrown from the parser's callback to stop reading a file nested deeper than the format goes,
+// or one that names a key twice in an object (which a parser would otherwise settle silently).
+struct TooDeep {};
+struct TwiceNamed {
+  std::string key;
 };
 
-// Writes `bytes` to `target` so that, whatever happens midway, `target` holds either its old or
-// its new contents: the bytes go to `temp` (in the same directory, so the rename cannot cross
-// file systems), reach the disk, and only then replace `target`.
-Failure write_file_atomically(const fs::path& dir, const fs::path& temp, const fs::path& target,
-                              std::string_view bytes) {
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return {"cannot create " + temp.string() + ": " + errno_text(errno), errno};
-  auto fail = [&](std::string what, int err, bool close_fd) {
-    if (close_fd) ::close(fd);
-    ::unlink(temp.c_str());
-    return Failure{what + " " + temp.string() + ": " + errno_text(err), err};
-  };
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("cannot write", errno, true);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail("cannot flush", errno, true);
-  // close() can report a delayed write error (NFS, quotas).
-  if (::close(fd) != 0) return fail("cannot close", errno, false);
-  if (::rename(temp.c_str(), target.c_str()) != 0) return fail("cannot rename", errno, false);
+}  // namespace
 
-  // The rename is only durable once the directory entry is on disk.
-  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd < 0) {
-    return {"cannot open " + dir.string() + " to flush it: " + errno_text(errno), errno};
-  }
-  // EINVAL: the file system cannot flush directories; there is nothing more to do.
-  const bool flushed = ::fsync(dir_fd) == 0 || errno == EINVAL;
-  const int flush_error = errno;
-  ::close(dir_fd);
-  if (!flushed)
-    return {"cannot flush " + dir.string() + ": " + errno_text(flush_error), flush_error};
-  return {};
-}
-
-// The words the player's notice gives for a failed save.
-std::string reason_for_player(int err) {
-  switch (err) {
-    case ENOSPC:
-      return "the disk is full";
-    case EDQUOT:
-      return "the disk quota is used up";
-    case EROFS:
-      return "the save folder is read-only";
-    case EACCES:
-    case EPERM:
-      return "no permission to write the save folder";
-    case EIO:
-      return "the disk reported an error";
-    case ENOTDIR:
-    case EEXIST:
-    case ENOENT:
-      return "the save folder cannot be made";
-    default:
-      return "the save file cannot be written";
-  }
-}
-
-// Fills `out` from the file's bytes; returns "" or what is wrong with them.
-std::string decode(const std::string& bytes, PrefsData& out) {
+std::string FilePrefsBackend::decode(std::string_view bytes, PrefsData& out) {
   json root;
   try {
-    root = json::parse(bytes);
+    // The format is three levels deep; stopping far below the stack's limit also keeps every
+    // later walk over the value (comparison, destruction) shallow.
+    std::vector<std::set<std::string>> keys;  // per open object
+    root = json::parse(bytes, [&keys](int depth, json::parse_event_t event, json& parsed) {
+      if (depth > kMaxDepth) throw TooDeep{};
+      if (event == json::parse_event_t::object_start) {
+        keys.emplace_back();
+      } else if (event == json::parse_event_t::object_end) {
+        if (!keys.empty()) keys.pop_back();
+      } else if (event == json::parse_event_t::key && !keys.empty() && parsed.is_string()) {
+        if (!keys.back().insert(parsed.get<std::string>()).second) {
+          throw TwiceNamed{parsed.get<std::string>()};
+        }
+      }
+      return true;
+    });
+  } catch (const TooDeep&) {
+    return "it is nested deeper than " + std::to_string(kMaxDepth) + " levels";
+  } catch (const TwiceNamed& twice) {
+    return "the key " + Log::quote(twice.key, 40) + " appears twice in one object";
   } catch (const json::parse_error& e) {
-    // what() starts with "[json.exception.parse_error.101] ", which says nothing to a player.
-    const std::string_view what = e.what();
-    const std::size_t tag_end = what.find("] ");
-    return std::string(tag_end == std::string_view::npos ? what : what.substr(tag_end + 2));
+    // The library's message quotes the bytes it last read: the file's text, not ours to log.
+    return "it is not valid JSON (at byte " + std::to_string(e.byte) + ")";
   }
   if (!root.is_object()) return "the top level is not a JSON object";
 
   bool has_version = false;
   for (const auto& [member, value] : root.items()) {
     if (member == "version") {
-      if (value != kFormatVersion) return "unsupported version " + for_log(value);
+      if (!value.is_number_integer() || value != kFormatVersion) {
+        return "unsupported version: " + describe_value(value);
+      }
       has_version = true;
     } else if (member == "ints") {
       if (!value.is_object()) return "\"ints\" is not an object";
@@ -161,7 +107,8 @@ std::string decode(const std::string& bytes, PrefsData& out) {
              number.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
              number.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
         if (!fits) {
-          return "ints " + for_log(json(key)) + " is " + for_log(number) + ", not a 32-bit integer";
+          return "ints " + Log::quote(key, 40) + " is " + describe_value(number) +
+                 ", not a 32-bit integer";
         }
         out.emplace(key, number.get<std::int32_t>());
       }
@@ -169,18 +116,20 @@ std::string decode(const std::string& bytes, PrefsData& out) {
       if (!value.is_object()) return "\"texts\" is not an object";
       for (const auto& [key, text] : value.items()) {
         if (!text.is_string())
-          return "texts " + for_log(json(key)) + " is " + for_log(text) + ", not a string";
+          return "texts " + Log::quote(key, 40) + " is " + describe_value(text) + ", not a text";
         if (!out.emplace(key, text.get<std::string>()).second) {
-          return for_log(json(key)) + " is both in \"ints\" and in \"texts\"";
+          return Log::quote(key, 40) + " is both in \"ints\" and in \"texts\"";
         }
       }
     } else {
-      return "unexpected member " + for_log(json(member));
+      return "unexpected member " + Log::quote(member, 40);
     }
   }
   if (!has_version) return "no \"version\" member";
   return "";
 }
+
+namespace {
 
 std::string encode(const PrefsData& data) {
   json root = {{"version", kFormatVersion}, {"ints", json::object()}, {"texts", json::object()}};
@@ -215,44 +164,103 @@ std::string utc_stamp() {
   return std::string(text, n);
 }
 
-bool path_is_free(const fs::path& path) {
-  std::error_code ec;
-  return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
+// The words the player's notice gives for a failed save.
+std::string reason_for_player(int err) {
+  switch (err) {
+    case ENOSPC:
+      return "the disk is full";
+    case EDQUOT:
+      return "the disk quota is used up";
+    case EROFS:
+      return "the save folder is read-only";
+    case EACCES:
+    case EPERM:
+      return "no permission to write the save folder";
+    case EIO:
+      return "the disk reported an error";
+    case ENOTDIR:
+    case EEXIST:
+    case ENOENT:
+      return "the save folder cannot be made";
+    default:
+      return "the save file cannot be written";
+  }
 }
+
+constexpr const char* kTempPrefix = "prefs.json.tmp";
+constexpr const char* kAnotherCopy = "another copy of the game is using this save";
+constexpr const char* kUnreadable = "the save file cannot be read";
 
 }  // namespace
 
-FilePrefsBackend::FilePrefsBackend(std::filesystem::path dir)
+FilePrefsBackend::FilePrefsBackend(std::filesystem::path dir, std::unique_ptr<FileSystem> files)
     : dir_(dir.empty() ? fs::path(".") : std::move(dir)),
       file_(dir_ / "prefs.json"),
-      temp_file_(dir_ / "prefs.json.tmp") {}
+      files_(files ? std::move(files) : FileSystem::posix()) {}
+
+FilePrefsBackend::~FilePrefsBackend() = default;
+
+bool FilePrefsBackend::take_lock() {
+  if (access_ == Access::Owner) return true;
+  const int err = files_->lock(dir_ / "prefs.lock");
+  if (err == EWOULDBLOCK || err == EAGAIN) {
+    if (access_ != Access::AnotherCopy) {
+      Log::warning("prefs: " + file_.string() +
+                   " is in use by another copy of the game; this copy plays on without saving, "
+                   "so the other copy's progress is never written over");
+    }
+    access_ = Access::AnotherCopy;
+    status_ = {false, kAnotherCopy};
+    return false;
+  }
+  // Any other error (a read-only folder, say) leaves no lock to take; the save itself then
+  // fails and reports why.
+  if (err == 0) access_ = Access::Owner;
+  return true;
+}
 
 PrefsData FilePrefsBackend::load() {
   try {
-    // A temp file is what an interrupted save leaves; the real file still holds the last
-    // complete save, so the temp file carries nothing worth keeping.
-    std::error_code ignored;
-    fs::remove(temp_file_, ignored);
-
-    std::string bytes;
-    std::string error;
-    switch (read_file(file_, bytes, error)) {
-      case ReadStatus::Missing:
+    status_ = {};
+    if (files_->exists(dir_)) {
+      if (!take_lock()) {
+        // Reading is safe; moving files or cleaning up is the other copy's business.
+        FileSystem::ReadResult r = files_->read_file(file_, kMaxFileBytes);
+        PrefsData data;
+        if (r.err == 0 && r.regular && !r.too_large && decode(r.bytes, data).empty()) return data;
         return {};
-      case ReadStatus::Failed:
-        if (path_is_free(file_)) {
-          // Nothing to set aside: the directory itself is out of reach.
-          Log::warning("prefs: cannot read " + file_.string() + " (" + error +
-                       "); starting from defaults");
-        } else {
-          set_aside(error);
+      }
+      if (access_ == Access::Owner) {
+        // Temporary files are what interrupted saves leave; the real file still holds the last
+        // complete save. Only the lock's holder saves, so none of them is another copy's.
+        for (const std::string& name : files_->list(dir_)) {
+          if (name.rfind(kTempPrefix, 0) == 0) files_->remove(dir_ / name);
         }
-        return {};
-      case ReadStatus::Ok:
-        break;
+      }
+    }
+
+    FileSystem::ReadResult r = files_->read_file(file_, kMaxFileBytes);
+    // ENOTDIR: a file stands where a parent folder should be, so no save can be there either.
+    if (r.err == ENOENT || r.err == ENOTDIR) return {};
+    if (r.err != 0) {
+      // Permissions, a disk error: the file may be intact. Keep it, and do not write over it
+      // with the defaults.
+      access_ = Access::Unreadable;
+      status_ = {false, kUnreadable};
+      Log::warning("prefs: cannot read " + file_.string() + " (" + errno_text(r.err) +
+                   "); it is left as it is, and this run plays on the defaults without saving");
+      return {};
+    }
+    if (!r.regular) {
+      set_aside("it is not a regular file");
+      return {};
+    }
+    if (r.too_large) {
+      set_aside("it is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+      return {};
     }
     PrefsData data;
-    const std::string problem = decode(bytes, data);
+    const std::string problem = decode(r.bytes, data);
     if (!problem.empty()) {
       set_aside(problem);
       return {};
@@ -273,15 +281,15 @@ void FilePrefsBackend::set_aside(const std::string& reason) {
   for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
     fs::path aside = file_;
     aside += ".damaged-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : "");
-    if (!path_is_free(aside)) continue;
-    std::error_code ec;
-    fs::rename(file_, aside, ec);
-    if (!ec) {
+    if (files_->exists(aside)) continue;
+    const int err = files_->rename(file_, aside);
+    if (err == 0) {
+      files_->sync_dir(dir_);
       Log::warning("prefs: " + file_.string() + " is damaged (" + reason + "); moved it to " +
                    aside.filename().string() + " and starting from defaults");
       return;
     }
-    why = ec.message();
+    why = errno_text(err);
     break;
   }
   Log::warning("prefs: " + file_.string() + " is damaged (" + reason +
@@ -289,31 +297,79 @@ void FilePrefsBackend::set_aside(const std::string& reason) {
                "); starting from defaults, the next save replaces it");
 }
 
+int FilePrefsBackend::make_dirs(std::string& failure) {
+  // Each folder made is only durable once the entry in its parent is on disk.
+  fs::path walked;
+  for (const fs::path& part : dir_) {
+    walked /= part;
+    if (files_->exists(walked)) continue;
+    int err = files_->make_dir(walked);
+    if (err == EEXIST) continue;
+    if (err == 0) {
+      const fs::path parent = walked.has_parent_path() ? walked.parent_path() : fs::path(".");
+      err = files_->sync_dir(parent.empty() ? fs::path(".") : parent);
+    }
+    if (err != 0) {
+      failure = "cannot create directory " + walked.string() + ": " + errno_text(err);
+      return err;
+    }
+  }
+  return 0;
+}
+
+int FilePrefsBackend::write_atomically(std::string_view bytes, std::string& failure) {
+  // A name no other save (of this or another process) uses, and never an existing file.
+  const fs::path temp = dir_ / (std::string(kTempPrefix) + "-" + std::to_string(::getpid()) + "-" +
+                                std::to_string(++temp_count_));
+  int handle = -1;
+  int err = files_->create_new(temp, handle);
+  if (err != 0) {
+    failure = "cannot create " + temp.string() + ": " + errno_text(err);
+    return err;
+  }
+  auto fail = [&](const char* what, int e, bool close_it) {
+    if (close_it) files_->close(handle);
+    files_->remove(temp);
+    failure = std::string(what) + " " + temp.string() + ": " + errno_text(e);
+    return e;
+  };
+  if ((err = files_->write(handle, bytes)) != 0) return fail("cannot write", err, true);
+  if ((err = files_->sync(handle)) != 0) return fail("cannot flush", err, true);
+  if ((err = files_->close(handle)) != 0) return fail("cannot close", err, false);
+  if ((err = files_->rename(temp, file_)) != 0) return fail("cannot rename", err, false);
+  // The rename is only durable once the directory entry is on disk.
+  if ((err = files_->sync_dir(dir_)) != 0) {
+    failure = "cannot flush " + dir_.string() + ": " + errno_text(err);
+    return err;
+  }
+  return 0;
+}
+
 bool FilePrefsBackend::save(const PrefsData& data) {
-  Failure failure;
+  if (access_ == Access::Unreadable) return false;  // said once, at load
+  std::string failure;
+  int err = 0;
   try {
-    std::error_code ec;
-    fs::create_directories(dir_, ec);
-    if (ec) {
-      failure = {"cannot create directory " + dir_.string() + ": " + ec.message(), ec.value()};
-    } else {
-      failure = write_file_atomically(dir_, temp_file_, file_, encode(data));
+    err = make_dirs(failure);
+    if (err == 0) {
+      if (!take_lock()) return false;
+      err = write_atomically(encode(data), failure);
     }
   } catch (const std::exception& e) {
-    failure = {e.what(), 0};
+    failure = e.what();
+    err = -1;
   }
 
-  if (failure.what.empty()) {
+  if (err == 0) {
     if (!last_failure_.empty()) Log::info("prefs: saved " + file_.string() + " again");
     last_failure_.clear();
     status_ = {};
     return true;
   }
-  status_ = {false, reason_for_player(failure.err)};
-  if (failure.what != last_failure_) {
-    Log::error("prefs: cannot save " + file_.string() + " (" + failure.what +
-               "); trying again later");
-    last_failure_ = failure.what;
+  status_ = {false, reason_for_player(err)};
+  if (failure != last_failure_) {
+    Log::error("prefs: cannot save " + file_.string() + " (" + failure + "); trying again later");
+    last_failure_ = failure;
   }
   return false;
 }

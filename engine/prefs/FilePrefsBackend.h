@@ -1,22 +1,40 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "engine/prefs/FileSystem.h"
 #include "engine/prefs/PrefsBackend.h"
 
 namespace engine {
 
 // Keeps the data in `<dir>/prefs.json`:
 //   {"version": 1, "ints": {"key": 3, ...}, "texts": {"key": "value", ...}}
-// Saves replace the file atomically (temp file, fsync, rename, fsync of the directory), so after a
-// crash or power loss the file holds either the previous or the new data, never a mix. A file
-// that cannot be used is renamed to `prefs.json.damaged-<UTC time>` and the game starts from
-// defaults; the next save writes a fresh file.
+// Saves replace the file atomically (a temp file of a name no other save uses, fsync, rename,
+// fsync of the directory), so after a crash or power loss the file holds either the previous or
+// the new data, never a mix.
+// - A file that cannot be used (not JSON, not this format, nested too deep, larger than
+//   kMaxFileBytes, not a regular file) is renamed to `prefs.json.damaged-<UTC time>` and the
+//   game starts from defaults; the next save writes a fresh file.
+// - A file that cannot be read (permissions, a disk error) is not damaged: it stays where it
+//   is, the game plays on the defaults, and nothing is saved over it in this run.
+// - The first copy of the game on a data folder holds `prefs.lock`; a second copy reads the
+//   saved values but never saves, so neither copy's saves can clobber the other's.
+// Every failure is logged and reported through status().
 class FilePrefsBackend : public PrefsBackend {
  public:
-  // The directory (and its parents) is created on the first save.
-  explicit FilePrefsBackend(std::filesystem::path dir);
+  // A store the game writes is a few hundred bytes; anything past 1 MiB is not one.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
+  // Levels of nesting the decoder accepts; the format has three.
+  static constexpr int kMaxDepth = 8;
+
+  // The directory (and its parents) is created on the first save. `files` defaults to the
+  // machine's file system.
+  explicit FilePrefsBackend(std::filesystem::path dir, std::unique_ptr<FileSystem> files = {});
+  ~FilePrefsBackend() override;
 
   PrefsData load() override;
   bool save(const PrefsData& data) override;
@@ -25,18 +43,28 @@ class FilePrefsBackend : public PrefsBackend {
 
   const std::filesystem::path& file() const { return file_; }
 
+  // Fills `out` from a file's bytes; returns "" or what is wrong with them, in words safe for
+  // a log line (never the file's own bytes unescaped).
+  static std::string decode(std::string_view bytes, PrefsData& out);
+
   // $XDG_DATA_HOME/skipwagon when XDG_DATA_HOME is set and absolute, else
   // $HOME/.local/share/skipwagon.
   static std::filesystem::path default_dir();
 
  private:
+  enum class Access { Unknown, Owner, AnotherCopy, Unreadable };
+
+  bool take_lock();
   void set_aside(const std::string& reason);
+  int make_dirs(std::string& failure);
+  int write_atomically(std::string_view bytes, std::string& failure);
 
   std::filesystem::path dir_;
   std::filesystem::path file_;
-  std::filesystem::path temp_file_;
-  // The failure the last save logged; the engine saves every frame, and a lasting failure (a
-  // full disk, say) should be logged once rather than 60 times a second.
+  std::unique_ptr<FileSystem> files_;
+  Access access_ = Access::Unknown;
+  int temp_count_ = 0;
+  // The failure the last save logged; a lasting failure (a full disk, say) is logged once.
   std::string last_failure_;
   SaveStatus status_;
 };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -75,9 +77,9 @@ TEST_F(FilePrefsBackendTest, OddKeysAndValuesRoundTrip) {
     ASSERT_TRUE(prefs->commit());
   }
   EXPECT_EQ(FilePrefsBackend(dir_).load(), expected);
-  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_), fs::directory_iterator()),
-            std::vector<fs::path>{file_})
-      << "a save leaves nothing beside the file";
+  EXPECT_EQ(std::set<fs::path>(fs::directory_iterator(dir_), fs::directory_iterator()),
+            (std::set<fs::path>{dir_ / "prefs.lock", file_}))
+      << "a save leaves nothing beside the file but the lock";
 }
 
 TEST_F(FilePrefsBackendTest, TextThatIsNotUtf8StillSaves) {
@@ -168,6 +170,18 @@ TEST_F(FilePrefsBackendTest, DamagedFileIsSetAsideAndTheGameStartsFromDefaults) 
       {"text not a string", R"({"version": 1, "ints": {}, "texts": {"name": true}})"},
       {"key of both kinds", R"({"version": 1, "ints": {"k": 1}, "texts": {"k": "one"}})"},
       {"bytes not UTF-8", "{\"version\": 1, \"ints\": {}, \"texts\": {\"name\": \"\xff\"}}"},
+      {"NUL-filled", std::string(300, '\0')},
+      {"garbage", "\x8f\x01\xfe{\x7f\"\x1b[2J\xc3("},
+      {"duplicate keys", R"({"version": 1, "ints": {"volume": 7, "volume": 8}, "texts": {}})"},
+      {"version twice", R"({"version": 1, "version": 1, "ints": {}, "texts": {}})"},
+      {"version of the wrong type", R"({"version": "1", "ints": {}, "texts": {}})"},
+      // A text nested 100 000 arrays deep once overflowed the stack of the log message.
+      {"deeply nested text", R"({"version": 1, "ints": {}, "texts": {"X": )" +
+                                 std::string(100000, '[') + std::string(100000, ']') + "}}"},
+      {"deeply nested version",
+       R"({"version": )" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+      {"larger than a store can be",
+       R"({"version": 1, "ints": {}, "texts": {"X": ")" + std::string(2 << 20, 'x') + "\"}}"},
   };
   // All cases share one directory and usually one second, so the set-aside names collide: each
   // damaged file must still be kept, none overwritten.
@@ -185,6 +199,7 @@ TEST_F(FilePrefsBackendTest, DamagedFileIsSetAsideAndTheGameStartsFromDefaults) 
       ASSERT_EQ(log.lines().size(), 1u);
       EXPECT_TRUE(log.contains(file_.string())) << log.lines()[0];
       EXPECT_TRUE(log.contains("damaged")) << log.lines()[0];
+      EXPECT_LT(log.lines()[0].size(), 400u) << "the file's text is not copied into the log";
 
       kept.insert(c.bytes);
       std::multiset<std::string> on_disk;
@@ -198,6 +213,134 @@ TEST_F(FilePrefsBackendTest, DamagedFileIsSetAsideAndTheGameStartsFromDefaults) 
     EXPECT_EQ(FilePrefsBackend(dir_).load(), (PrefsData{{"volume", 5}}));
     EXPECT_TRUE(log.lines().empty());
   }
+}
+
+TEST_F(FilePrefsBackendTest, SomethingOtherThanAFileIsSetAsideWithoutBeingRead) {
+  // A FIFO once hung start-up forever and a link to /dev/zero read until memory ran out.
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path&);
+    fs::file_type kept_as;
+  };
+  const Case cases[] = {
+      {"directory", [](const fs::path& p) { fs::create_directory(p); }, fs::file_type::directory},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       fs::file_type::fifo},
+      {"symlink to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       fs::file_type::symlink},
+      {"dangling symlink", [](const fs::path& p) { fs::create_symlink("nowhere", p); },
+       fs::file_type::not_found},
+  };
+  fs::create_directories(dir_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(file_);
+    LogCapture log;
+    {
+      auto prefs = open(dir_);
+      EXPECT_EQ(prefs->get_int("volume"), 0);
+      prefs->set_int("volume", 5);
+      EXPECT_TRUE(prefs->commit());
+    }
+    if (c.kept_as != fs::file_type::not_found) {
+      EXPECT_TRUE(log.contains("damaged")) << (log.lines().empty() ? "" : log.lines()[0]);
+      int kept = 0;
+      for (const auto& entry : fs::directory_iterator(dir_)) {
+        if (entry.path().filename().string().starts_with("prefs.json.damaged-") &&
+            entry.symlink_status().type() == c.kept_as) {
+          ++kept;
+          fs::remove_all(entry.path());
+        }
+      }
+      EXPECT_EQ(kept, 1) << "set aside as it was";
+    }
+    EXPECT_EQ(FilePrefsBackend(dir_).load(), (PrefsData{{"volume", 5}}));
+    fs::remove(file_);
+  }
+}
+
+TEST_F(FilePrefsBackendTest, AFileThatCannotBeReadIsKeptAndNotWrittenOver) {
+  // Unreadable is not damaged: the file may hold a player's whole progress. Root reads any
+  // file whatever its mode, so the reading run drops to an unprivileged user when it is root.
+  const std::string saved = R"({"version": 1, "ints": {"RewardedCoins": 1700}, "texts": {}})";
+  fs::create_directories(dir_);
+  write_bytes(file_, saved);
+  fs::permissions(file_, fs::perms::none);
+  fs::permissions(temp_.path(), fs::perms::all);
+  fs::permissions(dir_.parent_path(), fs::perms::all);
+  fs::permissions(dir_, fs::perms::all);
+  const int rc = run_in_child([&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 10;
+    LogCapture log;
+    Prefs prefs(std::make_unique<FilePrefsBackend>(dir_));
+    if (prefs.get_int("RewardedCoins") != 0) return 11;  // the defaults
+    if (prefs.save_status() != SaveStatus{false, "the save file cannot be read"}) return 12;
+    if (!log.contains("cannot read") || log.contains("damaged")) return 13;
+    prefs.set_int("RewardedCoins", 500);
+    if (prefs.commit()) return 14;
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(read_bytes(file_), saved) << "kept where it was, as it was";
+  EXPECT_TRUE(damaged_files(dir_).empty());
+}
+
+TEST_F(FilePrefsBackendTest, ASecondCopyOnTheSameFolderReadsButNeverSaves) {
+  {
+    FilePrefsBackend first(dir_);
+    ASSERT_TRUE(first.save({{"RewardedCoins", 1700}}));
+    // Another copy's save in flight: its temp file must survive this copy's start.
+    const fs::path in_flight = dir_ / "prefs.json.tmp-99999-1";
+    write_bytes(in_flight, "{");
+    LogCapture log;
+    auto second = open(dir_);
+    EXPECT_EQ(second->get_int("RewardedCoins"), 1700);
+    EXPECT_EQ(second->save_status(),
+              (SaveStatus{false, "another copy of the game is using this save"}));
+    EXPECT_TRUE(fs::exists(in_flight));
+    second->set_int("RewardedCoins", 500);
+    EXPECT_FALSE(second->commit());
+    EXPECT_EQ(log.count("another copy"), 1) << "said once";
+    EXPECT_TRUE(first.save({{"RewardedCoins", 2700}}));
+    fs::remove(in_flight);
+  }
+  EXPECT_EQ(FilePrefsBackend(dir_).load(), (PrefsData{{"RewardedCoins", 2700}}));
+
+  // Two processes saving as fast as they can for half a second each: once, the file ended
+  // empty and the next start set it aside. Now one of them wins the folder, the other never
+  // writes, and the file is always a whole store.
+  auto writer = [&] {
+    Prefs prefs(std::make_unique<FilePrefsBackend>(dir_));
+    const bool owner = prefs.save_status().works;
+    for (int i = 0; i < 100000; ++i) {
+      prefs.set_int("n", i);
+      prefs.commit();
+      if (i % 64 == 0) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        static const timespec start = now;
+        if ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000 > 500) {
+          break;
+        }
+      }
+    }
+    _exit(owner ? 0 : 1);
+  };
+  const pid_t a = fork();
+  if (a == 0) writer();
+  const pid_t b = fork();
+  if (b == 0) writer();
+  int sa = 0, sb = 0;
+  waitpid(a, &sa, 0);
+  waitpid(b, &sb, 0);
+  ASSERT_TRUE(WIFEXITED(sa) && WIFEXITED(sb));
+  EXPECT_LE(WEXITSTATUS(sa) + WEXITSTATUS(sb), 2);
+  LogCapture log;
+  const PrefsData after = FilePrefsBackend(dir_).load();
+  EXPECT_TRUE(after.count("n")) << "a whole store the owner wrote";
+  EXPECT_FALSE(log.contains("damaged"));
+  EXPECT_TRUE(damaged_files(dir_).empty());
 }
 
 TEST_F(FilePrefsBackendTest, UnusableDirectoryIsLoggedNotThrown) {
