@@ -30,15 +30,21 @@ std::string Platform::store_url(std::string_view path, std::string_view query) c
 }
 
 bool Platform::is_allowed_url(std::string_view url) const {
+  // Store pages are short; a browser launcher is often a shell script, so nothing longer or
+  // stranger than a store address reaches it.
+  constexpr std::size_t kMaxChars = 2048;
+  if (url.size() > kMaxChars) return false;
   const std::string_view scheme = "https://";
   if (url.substr(0, scheme.size()) != scheme) return false;
   const std::string_view rest = url.substr(scheme.size());
   const std::size_t end = rest.find_first_of("/?#");
   const std::string_view host = rest.substr(0, end);
-  if (host != store_host_) return false;  // also rejects "user@host" and "host:port"
-  for (char c : url) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f || c == '\\' || c == '"' || c == '\'' || c == '`') return false;
+  if (host != store_host_) return false;  // also rejects "user@host", "host:port", "host."
+  for (char c : rest.substr(host.size())) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    // Unreserved characters and those a store path or query needs; no quotes, spaces,
+    // backslashes, '$', '`', ';', '|', '(' or ')' that a shell or a parser could act on.
+    if (!plain && std::string_view("-._~/?#=&%+,").find(c) == std::string_view::npos) return false;
   }
   return true;
 }
@@ -46,12 +52,12 @@ bool Platform::is_allowed_url(std::string_view url) const {
 bool Platform::open_url(std::string_view url) {
   const std::string u(url);
   if (!is_allowed_url(u)) {
-    Log::warning("refused to open '" + u + "': only https addresses on " + store_host_ +
+    Log::warning("refused to open " + Log::quote(u) + ": only https addresses on " + store_host_ +
                  " are opened");
     return false;
   }
   if (!launch_browser(u)) {
-    Log::warning("could not open '" + u + "'");
+    Log::warning("could not open " + Log::quote(u));
     return false;
   }
   return true;
