@@ -23,7 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/TruckController.h"
 #include "game/core/RunState.h"
-#include "game/look/GameSprites.h"
+#include "game/models/sprites/GameSprites.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {

@@ -1,5 +1,6 @@
-// Frame time of the render demo's town against a bare clear-and-swap loop of the same window,
-// with the draw calls per frame. Needs a display (run under xvfb-run); without one it skips.
+// Frame time of the engine's box scene (what the render demo draws) against a bare clear-and-swap
+// loop of the same window, with the draw calls per frame. Needs a display (run under xvfb-run);
+// without one it skips.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/desktop/DesktopWindow.h"
-#include "engine/render/DemoTown.h"
+#include "engine/render/BoxScene.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
@@ -29,7 +30,7 @@ void BM_ClearAndSwap(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-void BM_DemoTownFrame(benchmark::State& state) {
+void BM_BoxSceneFrame(benchmark::State& state) {
   auto* w = window();
   if (!w) {
     state.SkipWithError("no display");
@@ -37,9 +38,9 @@ void BM_DemoTownFrame(benchmark::State& state) {
   }
   engine::Engine engine;
   engine::UiSystem ui(w->framebuffer_size());
-  engine::DemoTown::Objects objects;
-  engine.add_scene("Town", [&](engine::Scene& s) { objects = engine::DemoTown::build_town(s); });
-  engine.load_scene("Town");
+  engine::BoxScene::Objects objects;
+  engine.add_scene("Boxes", [&](engine::Scene& s) { objects = engine::BoxScene::build(s); });
+  engine.load_scene("Boxes");
   engine::GlRenderer renderer;
   const engine::Vec2 fb = w->framebuffer_size();
   std::vector<double> ms;
@@ -47,7 +48,7 @@ void BM_DemoTownFrame(benchmark::State& state) {
     const auto t0 = Clock::now();
     w->poll_events();
     engine.step(1.0 / 60.0);
-    engine::DemoTown::animate(objects, static_cast<float>(engine.time()));
+    engine::BoxScene::animate(objects, static_cast<float>(engine.time()));
     renderer.render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &ui);
     w->swap_buffers();
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -57,7 +58,7 @@ void BM_DemoTownFrame(benchmark::State& state) {
   state.counters["static_batches"] =
       static_cast<double>(renderer.static_batcher().batches().size());
 }
-BENCHMARK(BM_DemoTownFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_BoxSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace
 

@@ -27,7 +27,7 @@
 #include "engine/platform/openal/OpenALAudioDevice.h"
 #include "engine/prefs/FilePrefsBackend.h"
 #include "engine/ui/UiSystem.h"
-#include "game/look/GameSprites.h"
+#include "game/models/sprites/GameSprites.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MinimapFraming.h"
 #include "game/sim/Autopilot.h"

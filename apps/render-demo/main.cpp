@@ -1,7 +1,8 @@
-// skipwagon-render-demo: draws an engine test scene (a few blocks of town with a truck, or the
-// model line-up) with a small HUD, and can write a screenshot after a number of frames.
+// skipwagon-render-demo: draws the engine's own test scene (boxes on a plane, one of them driving
+// round a loop) with a small HUD and a minimap, and can write a screenshot after a number of
+// frames.
 //
-//   skipwagon-render-demo [--scene town|lineup] [--size WxH] [--frames N] [--screenshot FILE]
+//   skipwagon-render-demo [--size WxH] [--frames N] [--screenshot FILE]
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +13,9 @@
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/platform/desktop/Screenshot.h"
-#include "engine/render/DemoTown.h"
+#include "engine/render/BoxScene.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Palette.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -33,20 +33,24 @@ GameObject& widget(Scene& s, const char* name, GameObject* parent, Vec2 anchor, 
   return o;
 }
 
-// The HUD of the town scene: objective panel, fuel and damage bars, the minimap's frame.
+const Color kAmber{0.95f, 0.77f, 0.24f, 1.0f};
+const Color kOrange{0.94f, 0.54f, 0.14f, 1.0f};
+const Color kGreen{0.22f, 0.83f, 0.42f, 1.0f};
+
+// A HUD over the scene: a title panel, two gauges and the minimap's frame.
 void build_hud(Scene& s) {
   GameObject& canvas = s.create("Hud");
   canvas.add_component<Canvas>();
   GameObject& panel = widget(s, "Objective", &canvas, {0, 0}, {0, 0}, {24, 24}, {620, 96});
   panel.add_component<Image>("ui/rounded", Color{0.08f, 0.1f, 0.14f, 0.72f});
   GameObject& title = widget(s, "Title", &panel, {0, 0}, {0, 0}, {24, 12}, {580, 40});
-  auto& t = title.add_component<Text>("Collect the bins on Elm Street", 30, Color::white());
+  auto& t = title.add_component<Text>("Render demo: boxes on a plane", 30, Color::white());
   t.set_alignment(TextAlignment::MiddleLeft);
   GameObject& sub = widget(s, "Sub", &panel, {0, 0}, {0, 0}, {24, 52}, {580, 34});
-  sub.add_component<Text>("3 of 8 collected  \xE2\x80\x93  02:41 left", 24, Palette::kMarkingYellow)
+  sub.add_component<Text>("static batches, shadows, a minimap", 24, kAmber)
       .set_alignment(TextAlignment::MiddleLeft);
-  const char* labels[] = {"FUEL", "HEALTH"};
-  const Color fills[] = {Palette::kTruckOrange, Palette::kParkingMarker};
+  const char* labels[] = {"LEFT", "RIGHT"};
+  const Color fills[] = {kOrange, kGreen};
   const float values[] = {0.64f, 0.88f};
   for (int i = 0; i < 2; ++i) {
     GameObject& bar =
@@ -63,12 +67,12 @@ void build_hud(Scene& s) {
   frame.add_component<Image>("ui/frame", Color{0.08f, 0.1f, 0.14f, 0.9f});
 }
 
-// The truck's icon on the minimap: an arrow only the minimap draws, in the truck's colour.
-void add_minimap_icon(Scene& s, GameObject& truck) {
+// The mover's icon on the minimap: an arrow only the minimap draws.
+void add_minimap_icon(Scene& s, GameObject& mover) {
   MeshBuilder mb;
   mb.triangle({0, 0, -8.0f}, {-5.5f, 0, 6.0f}, {5.5f, 0, 6.0f}, Color::white());
-  mb.triangle({0, 0.5f, -6.0f}, {-3.8f, 0.5f, 4.5f}, {3.8f, 0.5f, 4.5f}, Palette::kTruckGreen);
-  GameObject& icon = s.create("MinimapIcon", &truck);
+  mb.triangle({0, 0.5f, -6.0f}, {-3.8f, 0.5f, 4.5f}, {3.8f, 0.5f, 4.5f}, kGreen);
+  GameObject& icon = s.create("MinimapIcon", &mover);
   icon.transform().set_local_position({0, 40.0f, 0});
   auto mat = std::make_shared<Material>("MinimapIcon");
   mat->set_unlit(true);
@@ -80,7 +84,7 @@ void add_minimap_icon(Scene& s, GameObject& truck) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screenshot, scene_name = "town";
+  std::string screenshot;
   int frames = 120, width = 1280, height = 720;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -89,14 +93,11 @@ int main(int argc, char** argv) {
       screenshot = next();
     } else if (a == "--frames") {
       frames = std::atoi(next().c_str());
-    } else if (a == "--scene") {
-      scene_name = next();
     } else if (a == "--size") {
       const std::string v = next();
       if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2) width = 1280, height = 720;
     } else {
-      std::printf("usage: %s [--scene town|lineup] [--size WxH] [--frames N] [--screenshot FILE]\n",
-                  argv[0]);
+      std::printf("usage: %s [--size WxH] [--frames N] [--screenshot FILE]\n", argv[0]);
       return a == "--help" ? 0 : 2;
     }
   }
@@ -114,15 +115,11 @@ int main(int argc, char** argv) {
   Engine engine;
   UiSystem ui;
   window->attach_ui(&ui);
-  DemoTown::Objects objects;
+  BoxScene::Objects objects;
   engine.add_scene("Demo", [&](Scene& s) {
-    if (scene_name == "lineup") {
-      objects = DemoTown::build_lineup(s);
-    } else {
-      objects = DemoTown::build_town(s);
-      build_hud(s);
-      add_minimap_icon(s, *objects.truck.root);
-    }
+    objects = BoxScene::build(s);
+    build_hud(s);
+    add_minimap_icon(s, *objects.mover);
   });
   engine.load_scene("Demo");
   GlRenderer renderer;
@@ -131,16 +128,16 @@ int main(int argc, char** argv) {
     window->poll_events();
     if (window->should_close()) break;
     engine.step(dt);
-    DemoTown::animate(objects, static_cast<float>(engine.time()));
+    BoxScene::animate(objects, static_cast<float>(engine.time()));
     const Vec2 fb = window->framebuffer_size();
     std::vector<MinimapView> maps;
-    if (objects.truck.root) {
+    if (objects.mover) {
       // The ring sprite frames a square 332 canvas units wide, 18 from the corner.
       const Canvas* canvas = Canvas::all().empty() ? nullptr : Canvas::all().front();
       const float k = canvas ? canvas->scale_factor() : 1.0f;
       MinimapView m;
-      m.centre = objects.truck.root->transform().position();
-      m.heading_degrees = yaw_degrees_of(objects.truck.root->transform().forward());
+      m.centre = objects.mover->transform().position();
+      m.heading_degrees = yaw_degrees_of(objects.mover->transform().forward());
       m.size = 120.0f;
       m.screen_rect = {fb.x - (18 + 326) * k, fb.y - (18 + 326) * k, 320 * k, 320 * k};
       maps.push_back(m);

@@ -46,6 +46,11 @@ struct Color {
   static Color clear() { return {0, 0, 0, 0}; }
 };
 
+// A colour from 0xRRGGBB, opaque.
+constexpr Color hex(std::uint32_t rgb) {
+  return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, 1.0f};
+}
+
 // A 0..1 channel as the 0..255 byte a GPU vertex or texel stores, rounded to the nearest.
 inline std::uint8_t unit_to_byte(float v) {
   return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);

@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/render/CivilianModel.h"
+#include "game/models/CivilianModel.h"
 
 namespace engine {
 class Animator;
@@ -23,7 +23,7 @@ class CivilianWalker : public engine::Behaviour {
   // At a waypoint (a kerb), wait while the player's truck is nearer than this; 0 never waits.
   // Pedestrians on crossings use it so they do not step out in front of the truck.
   float kerb_wait_m = 0.0f;
-  engine::CivilianRig rig;
+  game::CivilianRig rig;
 
   void start() override;
   void update() override;

@@ -21,11 +21,11 @@ TownLayout::KerbSpot place(const TownLayout& town, const ContentNode& n) {
   return town.kerb_spot(i, j, side, static_cast<float>(n["at"].as_number(0, 1)));
 }
 
-engine::TruckKind truck_model(const ContentNode& m) {
+game::TruckKind truck_model(const ContentNode& m) {
   const std::string name = m.as_string();
-  if (name == "rear_loader") return engine::TruckKind::RearLoader;
-  if (name == "side_loader") return engine::TruckKind::SideLoader;
-  if (name == "front_loader") return engine::TruckKind::FrontLoader;
+  if (name == "rear_loader") return game::TruckKind::RearLoader;
+  if (name == "side_loader") return game::TruckKind::SideLoader;
+  if (name == "front_loader") return game::TruckKind::FrontLoader;
   m.fail("should be \"rear_loader\", \"side_loader\" or \"front_loader\"");
 }
 

@@ -5,8 +5,8 @@
 
 #include "engine/content/ContentNode.h"
 #include "engine/core/Math.h"
-#include "engine/render/TruckModel.h"
 #include "engine/vehicle/VehicleSettings.h"
+#include "game/models/TruckModel.h"
 #include "game/scenes/TownLayout.h"
 
 namespace game {
@@ -34,7 +34,7 @@ class GameContent {
   };
   struct Truck {
     std::string name;
-    engine::TruckKind model;  // "rear_loader", "side_loader" or "front_loader" in the file
+    game::TruckKind model;  // "rear_loader", "side_loader" or "front_loader" in the file
     engine::Color colour;
     engine::Color arrow_colour;
     engine::VehicleSettings tuning;

@@ -21,13 +21,9 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/CivilianModel.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Palette.h"
-#include "engine/render/TownModels.h"
-#include "engine/render/TruckModel.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
 #include "engine/vehicle/ChaseCamera.h"
@@ -52,6 +48,10 @@
 #include "game/mission/TruckHealthAndFuel.h"
 #include "game/mission/TruckSelection.h"
 #include "game/mission/UIScript.h"
+#include "game/models/CivilianModel.h"
+#include "game/models/Palette.h"
+#include "game/models/TownModels.h"
+#include "game/models/TruckModel.h"
 #include "game/presentation/Level_Instruction.h"
 #include "game/presentation/ObjectiveTextTyping.h"
 #include "game/presentation/UIFader.h"
@@ -178,7 +178,7 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
 
   // The loader: the model hangs below it so the loading animation can reach the lifting arm.
   GameObject& loader = s.create("Loader", &root);
-  auto rig = engine::TruckModel::build(s, t.model, &loader, "Model");
+  auto rig = game::TruckModel::build(s, t.model, &loader, "Model");
   root.add_component<TruckVisuals>().rig = rig;
   // The container's catch volume: the run-time box takes the object's size from its scale.
   GameObject& container = at(s, "Container", {0, 2.6f, 1.6f}, &root);
@@ -206,7 +206,7 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
   bin.transform().set_local_position({0, 0, 5.2f});
   {
     engine::MeshBuilder mb;
-    engine::TownModels::bin(mb, {0, 0, 0}, engine::Palette::kRoofSlate);
+    game::TownModels::bin(mb, {0, 0, 0}, game::Palette::kRoofSlate);
     drawn(bin, mb);
   }
   for (int k = 0; k < kItemsPerTruck; ++k) {
@@ -220,8 +220,8 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
     item.add_component<engine::BoxCollider>(Vec3(0.45f));
     item.add_component<GarbageItemPos>();
     engine::MeshBuilder mb;
-    engine::TownModels::garbage_bag(mb, {0, -0.2f, 0},
-                                    k % 2 ? engine::hex(0x2d3436) : engine::hex(0x1e6f3a), 0.45f);
+    game::TownModels::garbage_bag(mb, {0, -0.2f, 0},
+                                  k % 2 ? engine::hex(0x2d3436) : engine::hex(0x1e6f3a), 0.45f);
     drawn(item, mb);
   }
   bin.set_active(false);
@@ -302,9 +302,9 @@ GameObject& make_mission(engine::Scene& s, int m, const GameContent::Mission& mi
       GameObject& bin = at(s, "Bin" + n, stop.spot.sidewalk + Vec3(0, 0.15f, 0), &root,
                            stop.spot.road_yaw_degrees);
       engine::MeshBuilder mb;
-      engine::TownModels::bin(mb, {0, 0, 0}, engine::hex(0x2e7d32));
+      game::TownModels::bin(mb, {0, 0, 0}, engine::hex(0x2e7d32));
       for (int b = 0; b < std::min(stop.bags, 4); ++b)
-        engine::TownModels::garbage_bag(
+        game::TownModels::garbage_bag(
             mb,
             {0.9f + 0.5f * static_cast<float>(b % 2), 0, -0.6f + 0.6f * static_cast<float>(b / 2)},
             engine::hex(0x2d3436), 0.5f);
@@ -330,7 +330,7 @@ GameObject& make_civilian(engine::Scene& s, const std::string& name, int variant
   walkStates->add_bool("IsDied");
   c.add_component<engine::Animator>(walkStates);
   auto& walker = c.add_component<CivilianWalker>();
-  walker.rig = engine::CivilianModel::build(s, variant, &c, "Body");
+  walker.rig = game::CivilianModel::build(s, variant, &c, "Body");
   walker.speed = speed;
   walker.kerb_wait_m = kerb_wait_m;
   walker.loop = std::move(route);
@@ -573,8 +573,8 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
                     nullptr, spot.road_yaw_degrees + 90);
     auto unloading = clip("Unloading", kUnloadEnd);
     for (int i = 0; i < 3; ++i) {
-      auto rig = engine::TruckModel::build(s, content.trucks()[static_cast<std::size_t>(i)].model,
-                                           sh.unload, "Model" + std::to_string(i));
+      auto rig = game::TruckModel::build(s, content.trucks()[static_cast<std::size_t>(i)].model,
+                                         sh.unload, "Model" + std::to_string(i));
       rig.root->set_active(false);
     }
     unloading->event(kUnloadEnd, "AnimationComplete");
@@ -700,7 +700,7 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
     GameObject& scene = s.create("CutScene");
     GameObject& truckPos =
         at(s, "TruckPos", start.position + Vec3(2.5f, 0, 0), &scene, start.yaw_degrees);
-    auto driverRig = engine::CivilianModel::build(s, 1, &scene, "Driver");
+    auto driverRig = game::CivilianModel::build(s, 1, &scene, "Driver");
     driverRig.root->transform().set_position(kerb + Vec3(-6, 0.15f, 0));
     auto driverStates = std::make_shared<engine::AnimatorController>();
     driverStates->add_state("Talk", clip("Talk", 1.0f));
@@ -708,7 +708,7 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
     driverStates->add_trigger("walking");
     driverRig.root->add_component<engine::Animator>(driverStates);
     driverRig.root->add_component<engine::NavAgent>().set_speed(1.6f);
-    auto managerRig = engine::CivilianModel::build(s, 3, &scene, "Manager");
+    auto managerRig = game::CivilianModel::build(s, 3, &scene, "Manager");
     managerRig.root->transform().set_position(kerb + Vec3(-4, 0.15f, 1.2f));
     managerRig.root->transform().set_rotation(engine::euler_degrees(0, 180, 0));
     auto managerStates = std::make_shared<engine::AnimatorController>();

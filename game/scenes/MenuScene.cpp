@@ -10,9 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Palette.h"
-#include "engine/render/TownModels.h"
-#include "engine/render/TruckModel.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/controls/Controller.h"
@@ -21,6 +18,9 @@
 #include "game/frontend/LoadingScene.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/TruckSelection1.h"
+#include "game/models/Palette.h"
+#include "game/models/TownModels.h"
+#include "game/models/TruckModel.h"
 #include "game/presentation/ObjectiveTextTyping.h"
 #include "game/scenes/BestTimeWidgets.h"
 #include "game/scenes/UiKit.h"
@@ -75,17 +75,17 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   // The garage floor the trucks are shown on, with a few houses behind.
   {
     engine::MeshBuilder mb;
-    engine::TownModels::ground(mb, {0, 0, 0}, 160, engine::Palette::kGrass);
-    engine::TownModels::road(mb, {0, 0.01f, 0}, 60, 12, false);
-    engine::TownModels::building(mb, {-14, 0, -22}, {12, 10},
-                                 {engine::Palette::kWallCream, engine::Palette::kRoofRed});
-    engine::TownModels::building(mb, {2, 0, -24}, {14, 10},
-                                 {engine::Palette::kWallSky, engine::Palette::kRoofSlate,
-                                  engine::TownModels::RoofKind::Hip, 3});
-    engine::TownModels::building(mb, {18, 0, -22}, {10, 10},
-                                 {engine::Palette::kWallMint, engine::Palette::kRoofBrown});
-    engine::TownModels::tree(mb, {-8, 0, -12}, 0, 6);
-    engine::TownModels::tree(mb, {11, 0, -13}, 1, 7);
+    game::TownModels::ground(mb, {0, 0, 0}, 160, game::Palette::kGrass);
+    game::TownModels::road(mb, {0, 0.01f, 0}, 60, 12, false);
+    game::TownModels::building(mb, {-14, 0, -22}, {12, 10},
+                               {game::Palette::kWallCream, game::Palette::kRoofRed});
+    game::TownModels::building(
+        mb, {2, 0, -24}, {14, 10},
+        {game::Palette::kWallSky, game::Palette::kRoofSlate, game::TownModels::RoofKind::Hip, 3});
+    game::TownModels::building(mb, {18, 0, -22}, {10, 10},
+                               {game::Palette::kWallMint, game::Palette::kRoofBrown});
+    game::TownModels::tree(mb, {-8, 0, -12}, 0, 6);
+    game::TownModels::tree(mb, {11, 0, -13}, 1, 7);
     s.create("Showroom")
         .add_component<engine::MeshRenderer>(mb.build_shared(), engine::Material::vertex_lit(),
                                              true);
@@ -141,8 +141,8 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   auto& garage = display.add_component<TruckSelection1>();
   for (int i = 0; i < 3; ++i) {
     auto rig =
-        engine::TruckModel::build(s, assets.content->trucks()[static_cast<std::size_t>(i)].model,
-                                  &display, "Truck" + std::to_string(i));
+        game::TruckModel::build(s, assets.content->trucks()[static_cast<std::size_t>(i)].model,
+                                &display, "Truck" + std::to_string(i));
     rig.root->transform().set_local_rotation(engine::euler_degrees(0, -30, 0));
     if (i > 0) rig.root->set_active(false);
   }

@@ -6,17 +6,17 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Palette.h"
-#include "engine/render/TownModels.h"
+#include "game/models/Palette.h"
+#include "game/models/TownModels.h"
 
 namespace game {
 
 using engine::GameObject;
 using engine::MeshBuilder;
-using engine::Palette;
-using engine::TownModels;
 using engine::Vec2;
 using engine::Vec3;
+using game::Palette;
+using game::TownModels;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "engine/render/TruckModel.h"
+#include "game/models/TruckModel.h"
 
 namespace engine {
 class TruckController;
@@ -14,7 +14,7 @@ namespace game {
 // rolls with the distance covered, and the engine's hum follows the speed.
 class TruckVisuals : public engine::Behaviour {
  public:
-  engine::TruckRig rig;
+  game::TruckRig rig;
 
   void start() override;
   void late_update() override;

@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/TruckController.h"
-#include "game/look/GameSprites.h"
+#include "game/models/sprites/GameSprites.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MinimapFraming.h"

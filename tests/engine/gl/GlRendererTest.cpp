@@ -11,7 +11,6 @@
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/UiRenderer.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DemoTown.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"

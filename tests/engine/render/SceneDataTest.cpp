@@ -2,18 +2,15 @@
 
 #include <cmath>
 #include <functional>
-#include <set>
 
 #include "engine/core/Engine.h"
+#include "engine/render/BoxScene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/CivilianModel.h"
-#include "engine/render/DemoTown.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatcher.h"
-#include "engine/render/TruckModel.h"
 
 namespace engine {
 namespace {
@@ -111,82 +108,26 @@ TEST(StaticBatcher, MergesPerMaterialAndChunkAndRebuildsOnlyOnChange) {
   EXPECT_TRUE(batcher.update(renderers()));
 }
 
-TEST(TruckModel, ThreeDistinctTrucksWithTurningAndSteeringWheels) {
-  std::vector<TruckRig> rigs;
-  World w([&](Scene& s) {
-    for (TruckKind k : {TruckKind::RearLoader, TruckKind::SideLoader, TruckKind::FrontLoader})
-      rigs.push_back(TruckModel::build(s, k));
-  });
-  std::set<std::size_t> silhouettes;
-  for (const TruckRig& r : rigs) {
-    ASSERT_TRUE(r.cab && r.container && r.arm && r.chassis);
-    EXPECT_EQ(r.wheels.size(), 6u);
-    EXPECT_EQ(r.steer_pivots.size(), 2u);
-    silhouettes.insert(r.cab->get_component<MeshRenderer>()->mesh()->triangle_count() * 1000 +
-                       r.container->get_component<MeshRenderer>()->mesh()->triangle_count());
-    const Aabb b = r.container->get_component<MeshRenderer>()->world_bounds();
-    EXPECT_GT(b.max.y, 3.0f);  // a garbage truck's body stands well above the cab's bonnet
-  }
-  EXPECT_EQ(silhouettes.size(), 3u);
-  EXPECT_NE(TruckModel::body_color(TruckKind::RearLoader),
-            TruckModel::body_color(TruckKind::SideLoader));
-
-  const TruckRig& r = rigs[0];
-  r.set_steering(20.0f);
-  const Vec3 front_axle = r.steer_pivots[0]
-                              ->get_component_in_children<MeshRenderer>()
-                              ->game_object()
-                              .transform()
-                              .right();
-  EXPECT_NEAR(glm::degrees(std::atan2(-front_axle.z, front_axle.x)), 20.0f, 1e-3f);
-  // Rear wheels do not steer.
-  EXPECT_NEAR(r.wheels[4]->transform().right().z, 0.0f, 1e-5f);
-  // Rolling forward one wheel circumference brings a wheel back to its start, half of one
-  // turns the top of the wheel to the bottom.
-  const float circumference = 2.0f * 3.14159265f * r.wheel_radius;
-  r.set_rolled_distance(circumference * 0.5f);
-  EXPECT_NEAR(r.wheels[4]->transform().up().y, -1.0f, 1e-4f);
-  r.set_rolled_distance(circumference * 0.25f);
-  EXPECT_LT(r.wheels[4]->transform().up().z, -0.99f);  // top of the wheel moved forward (-z)
-
-  const Vec3 rest = r.arm->get_component<MeshRenderer>()->world_bounds().center();
-  r.set_arm(1.0f);
-  EXPECT_GT(glm::length(r.arm->get_component<MeshRenderer>()->world_bounds().center() - rest),
-            0.5f);
-}
-
-TEST(CivilianModel, FallenPoseLiesOnTheGround) {
-  CivilianRig rig;
-  World w([&](Scene& s) { rig = CivilianModel::build(s, 2); });
-  auto bounds = [&] {
-    Aabb b;
-    for (auto* r : w.engine.find_objects_of_type<MeshRenderer>()) b.expand(r->world_bounds());
-    return b;
-  };
-  const Aabb standing = bounds();
-  EXPECT_NEAR(standing.min.y, 0.0f, 0.05f);
-  EXPECT_NEAR(standing.max.y, 1.75f, 0.12f);
-  rig.set_fallen(1.0f);
-  const Aabb lying = bounds();
-  EXPECT_GT(lying.min.y, -0.05f);  // not sunk into the road
-  EXPECT_LT(lying.max.y, 0.5f);
-  EXPECT_GT(lying.max.z - lying.min.z, 1.4f);  // stretched out along the ground
-  rig.set_walk(0.25f);                         // walking after a fall does not pull it up
-  EXPECT_LT(bounds().max.y, 2.0f);
-}
-
-TEST(DemoTown, BuildsATownWhoseStaticPartsMergeIntoFewBatches) {
-  DemoTown::Objects objects;
-  World w([&](Scene& s) { objects = DemoTown::build_town(s); });
-  ASSERT_TRUE(objects.camera && objects.truck.root && objects.marker);
+TEST(BoxScene, StaticBoxesMergeIntoFewBatchesAndTheMoverDrivesItsLoop) {
+  BoxScene::Objects objects;
+  World w([&](Scene& s) { objects = BoxScene::build(s, 10); });
+  ASSERT_TRUE(objects.camera && objects.mover && objects.pane);
   EXPECT_EQ(Camera::active(), objects.camera->get_component<Camera>());
   ASSERT_NE(Light::main(), nullptr);
+  EXPECT_EQ(w.engine.find_with_tag("Player"), objects.mover);
   StaticBatcher batcher;
   batcher.update(w.engine.find_objects_of_type<MeshRenderer>());
-  EXPECT_GE(batcher.source_count(), 20u);
-  EXPECT_LE(batcher.batches().size(), 40u);
-  DemoTown::animate(objects, 2.0f);
-  EXPECT_NE(objects.marker->texture_offset(), Vec2(0.0f));
+  EXPECT_GE(batcher.source_count(), 50u);
+  EXPECT_LE(batcher.batches().size(), 12u);  // a 120 m grid in 64 m chunks, and the plane
+  const Vec3 start = objects.mover->transform().position();
+  BoxScene::animate(objects, 10.0f);  // a quarter of the lap
+  const Vec3 later = objects.mover->transform().position();
+  EXPECT_NEAR(glm::length(later), glm::length(start), 1e-3f);
+  EXPECT_NEAR(glm::dot(later, start), 0.0f, 1e-2f);
+  // The mover faces along the loop and the camera looks at it from behind.
+  const Vec3 to_mover = later - objects.camera->transform().position();
+  EXPECT_GT(glm::dot(glm::normalize(to_mover), objects.mover->transform().forward()), 0.5f);
+  EXPECT_NE(objects.pane->texture_offset(), Vec2(0.0f));
 }
 
 }  // namespace

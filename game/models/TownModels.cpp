@@ -1,13 +1,15 @@
-#include "engine/render/TownModels.h"
+#include "game/models/TownModels.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/Palette.h"
+#include "game/models/Palette.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
 
 namespace {
 
@@ -255,4 +257,4 @@ void TownModels::ground(MeshBuilder& mb, const Vec3& c, float size, const Color&
   mb.quad_xz(c, {size, size}, color);
 }
 
-}  // namespace engine
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "engine/render/DemoTown.h"
+#include "game/models/DemoTown.h"
 
 #include <cmath>
 #include <string>
@@ -11,11 +11,13 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Palette.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/TownModels.h"
+#include "game/models/Palette.h"
+#include "game/models/TownModels.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
 
 namespace {
 
@@ -283,4 +285,4 @@ void DemoTown::animate(const Objects& o, float t) {
   if (o.marker) o.marker->set_texture_offset({0.0f, -t * 0.6f});
 }
 
-}  // namespace engine
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "engine/render/TruckModel.h"
+#include "game/models/TruckModel.h"
 
 #include <memory>
 #include <string>
@@ -9,9 +9,11 @@
 #include "engine/core/Scene.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Palette.h"
+#include "game/models/Palette.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
 
 namespace {
 
@@ -269,4 +271,4 @@ void TruckRig::set_arm(float t) const {
       glm::angleAxis(glm::radians(arm_lift_degrees * t), glm::normalize(arm_axis)));
 }
 
-}  // namespace engine
+}  // namespace game

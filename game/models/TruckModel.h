@@ -6,9 +6,11 @@
 #include "engine/core/Math.h"
 
 namespace engine {
-
 class GameObject;
 class Scene;
+}  // namespace engine
+
+namespace game {
 
 // The three garbage trucks the player can own, each with its own silhouette.
 enum class TruckKind {
@@ -20,16 +22,16 @@ enum class TruckKind {
 // The objects of one built truck. The root sits on the ground midway along the wheelbase,
 // facing -Z; the truck is about 2.5 m wide, 3.4 m tall and 8 m long.
 struct TruckRig {
-  GameObject* root = nullptr;
-  GameObject* chassis = nullptr;
-  GameObject* cab = nullptr;
-  GameObject* container = nullptr;
-  GameObject* arm = nullptr;              // pivot object: set_arm turns it
-  std::vector<GameObject*> steer_pivots;  // front wheels' pivots, turned about +Y
-  std::vector<GameObject*> wheels;        // every wheel, spun about its axle (X)
-  float wheel_radius = 0.52f;             // metres
-  Vec3 arm_axis{1.0f, 0.0f, 0.0f};        // the arm pivot's hinge, local to the container
-  float arm_lift_degrees = 90.0f;         // the arm's swing at set_arm(1)
+  engine::GameObject* root = nullptr;
+  engine::GameObject* chassis = nullptr;
+  engine::GameObject* cab = nullptr;
+  engine::GameObject* container = nullptr;
+  engine::GameObject* arm = nullptr;              // pivot object: set_arm turns it
+  std::vector<engine::GameObject*> steer_pivots;  // front wheels' pivots, turned about +Y
+  std::vector<engine::GameObject*> wheels;        // every wheel, spun about its axle (X)
+  float wheel_radius = 0.52f;                     // metres
+  engine::Vec3 arm_axis{1.0f, 0.0f, 0.0f};        // the arm pivot's hinge, local to the container
+  float arm_lift_degrees = 90.0f;                 // the arm's swing at set_arm(1)
 
   // Front wheels turned by `degrees` (positive turns left, about +Y).
   void set_steering(float degrees) const;
@@ -42,10 +44,10 @@ struct TruckRig {
 class TruckModel {
  public:
   // Builds the truck under `parent` (or as a root), every part a dynamic MeshRenderer.
-  static TruckRig build(Scene& scene, TruckKind kind, GameObject* parent = nullptr,
+  static TruckRig build(engine::Scene& scene, TruckKind kind, engine::GameObject* parent = nullptr,
                         std::string_view name = "Truck");
   // The colour the minimap icon and garage use for this truck.
-  static Color body_color(TruckKind kind);
+  static engine::Color body_color(TruckKind kind);
 };
 
-}  // namespace engine
+}  // namespace game

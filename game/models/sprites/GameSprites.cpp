@@ -1,4 +1,4 @@
-#include "game/look/GameSprites.h"
+#include "game/models/sprites/GameSprites.h"
 
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/UiRenderer.h"

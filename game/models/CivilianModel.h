@@ -5,19 +5,21 @@
 #include "engine/core/Math.h"
 
 namespace engine {
-
 class GameObject;
 class Scene;
+}  // namespace engine
+
+namespace game {
 
 // The objects of one built person: about 1.75 m tall, standing on the root's origin, facing -Z.
 // Limbs are pivots at the shoulders and hips so a walk or a fall is a few rotations.
 struct CivilianRig {
-  GameObject* root = nullptr;
-  GameObject* body = nullptr;  // pelvis pivot: torso, head and hair hang from it
-  GameObject* arm_left = nullptr;
-  GameObject* arm_right = nullptr;
-  GameObject* leg_left = nullptr;
-  GameObject* leg_right = nullptr;
+  engine::GameObject* root = nullptr;
+  engine::GameObject* body = nullptr;  // pelvis pivot: torso, head and hair hang from it
+  engine::GameObject* arm_left = nullptr;
+  engine::GameObject* arm_right = nullptr;
+  engine::GameObject* leg_left = nullptr;
+  engine::GameObject* leg_right = nullptr;
 
   // Walking: `phase` in cycles (one cycle = two steps); 0 stands still with limbs straight.
   void set_walk(float phase, float swing_degrees = 30.0f) const;
@@ -28,8 +30,8 @@ struct CivilianRig {
 class CivilianModel {
  public:
   // `variant` picks skin, hair, shirt and build, so a street of people is not one person.
-  static CivilianRig build(Scene& scene, int variant, GameObject* parent = nullptr,
+  static CivilianRig build(engine::Scene& scene, int variant, engine::GameObject* parent = nullptr,
                            std::string_view name = "Civilian");
 };
 
-}  // namespace engine
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "engine/render/CivilianModel.h"
+#include "game/models/CivilianModel.h"
 
 #include <cmath>
 #include <memory>
@@ -9,9 +9,11 @@
 #include "engine/core/Scene.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Palette.h"
+#include "game/models/Palette.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
 
 namespace {
 
@@ -96,4 +98,4 @@ void CivilianRig::set_fallen(float t) const {
   leg_right->transform().set_local_rotation(euler_degrees(0, 0, 12.0f * t));
 }
 
-}  // namespace engine
+}  // namespace game

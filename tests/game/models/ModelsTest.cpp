@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatcher.h"
+#include "game/models/CivilianModel.h"
+#include "game/models/DemoTown.h"
+#include "game/models/TruckModel.h"
+
+namespace game {
+namespace {
+
+using namespace engine;
+
+// An engine with one loaded scene built by `fn`.
+struct World {
+  Engine engine;
+  explicit World(std::function<void(Scene&)> fn) {
+    engine.add_scene("Test", std::move(fn));
+    engine.load_scene("Test");
+  }
+};
+
+TEST(TruckModel, ThreeDistinctTrucksWithTurningAndSteeringWheels) {
+  std::vector<TruckRig> rigs;
+  World w([&](Scene& s) {
+    for (TruckKind k : {TruckKind::RearLoader, TruckKind::SideLoader, TruckKind::FrontLoader})
+      rigs.push_back(TruckModel::build(s, k));
+  });
+  std::set<std::size_t> silhouettes;
+  for (const TruckRig& r : rigs) {
+    ASSERT_TRUE(r.cab && r.container && r.arm && r.chassis);
+    EXPECT_EQ(r.wheels.size(), 6u);
+    EXPECT_EQ(r.steer_pivots.size(), 2u);
+    silhouettes.insert(r.cab->get_component<MeshRenderer>()->mesh()->triangle_count() * 1000 +
+                       r.container->get_component<MeshRenderer>()->mesh()->triangle_count());
+    const Aabb b = r.container->get_component<MeshRenderer>()->world_bounds();
+    EXPECT_GT(b.max.y, 3.0f);  // a garbage truck's body stands well above the cab's bonnet
+  }
+  EXPECT_EQ(silhouettes.size(), 3u);
+  EXPECT_NE(TruckModel::body_color(TruckKind::RearLoader),
+            TruckModel::body_color(TruckKind::SideLoader));
+
+  const TruckRig& r = rigs[0];
+  r.set_steering(20.0f);
+  const Vec3 front_axle = r.steer_pivots[0]
+                              ->get_component_in_children<MeshRenderer>()
+                              ->game_object()
+                              .transform()
+                              .right();
+  EXPECT_NEAR(glm::degrees(std::atan2(-front_axle.z, front_axle.x)), 20.0f, 1e-3f);
+  // Rear wheels do not steer.
+  EXPECT_NEAR(r.wheels[4]->transform().right().z, 0.0f, 1e-5f);
+  // Rolling forward one wheel circumference brings a wheel back to its start, half of one
+  // turns the top of the wheel to the bottom.
+  const float circumference = 2.0f * 3.14159265f * r.wheel_radius;
+  r.set_rolled_distance(circumference * 0.5f);
+  EXPECT_NEAR(r.wheels[4]->transform().up().y, -1.0f, 1e-4f);
+  r.set_rolled_distance(circumference * 0.25f);
+  EXPECT_LT(r.wheels[4]->transform().up().z, -0.99f);  // top of the wheel moved forward (-z)
+
+  const Vec3 rest = r.arm->get_component<MeshRenderer>()->world_bounds().center();
+  r.set_arm(1.0f);
+  EXPECT_GT(glm::length(r.arm->get_component<MeshRenderer>()->world_bounds().center() - rest),
+            0.5f);
+}
+
+TEST(CivilianModel, FallenPoseLiesOnTheGround) {
+  CivilianRig rig;
+  World w([&](Scene& s) { rig = CivilianModel::build(s, 2); });
+  auto bounds = [&] {
+    Aabb b;
+    for (auto* r : w.engine.find_objects_of_type<MeshRenderer>()) b.expand(r->world_bounds());
+    return b;
+  };
+  const Aabb standing = bounds();
+  EXPECT_NEAR(standing.min.y, 0.0f, 0.05f);
+  EXPECT_NEAR(standing.max.y, 1.75f, 0.12f);
+  rig.set_fallen(1.0f);
+  const Aabb lying = bounds();
+  EXPECT_GT(lying.min.y, -0.05f);  // not sunk into the road
+  EXPECT_LT(lying.max.y, 0.5f);
+  EXPECT_GT(lying.max.z - lying.min.z, 1.4f);  // stretched out along the ground
+  rig.set_walk(0.25f);                         // walking after a fall does not pull it up
+  EXPECT_LT(bounds().max.y, 2.0f);
+}
+
+TEST(DemoTown, BuildsATownWhoseStaticPartsMergeIntoFewBatches) {
+  DemoTown::Objects objects;
+  World w([&](Scene& s) { objects = DemoTown::build_town(s); });
+  ASSERT_TRUE(objects.camera && objects.truck.root && objects.marker);
+  EXPECT_EQ(Camera::active(), objects.camera->get_component<Camera>());
+  ASSERT_NE(Light::main(), nullptr);
+  StaticBatcher batcher;
+  batcher.update(w.engine.find_objects_of_type<MeshRenderer>());
+  EXPECT_GE(batcher.source_count(), 20u);
+  EXPECT_LE(batcher.batches().size(), 40u);
+  DemoTown::animate(objects, 2.0f);
+  EXPECT_NE(objects.marker->texture_offset(), Vec2(0.0f));
+}
+
+}  // namespace
+}  // namespace game
