@@ -213,7 +213,20 @@ UiRenderer& GlRenderer::ui() {
 void GlRenderer::begin_frame() {
   ++frame_;
   draw_calls_ = 0;
+  triangles_ = 0;
+  stats_ = {};
 }
+
+namespace {
+
+// Adds what was submitted since `calls0`/`tris0` to `pass`.
+void account(GlRenderer::PassStats& pass, int calls, std::int64_t tris, int calls0,
+             std::int64_t tris0) {
+  pass.draw_calls += calls - calls0;
+  pass.triangles += tris - tris0;
+}
+
+}  // namespace
 
 void GlRenderer::render_frame(int width, int height, UiSystem* ui,
                               const std::vector<MinimapView>& minimaps) {
@@ -288,6 +301,7 @@ void GlRenderer::draw_items(GlShader& shader, const std::vector<DrawItem>& items
     }
     gpu.draw();
     ++draw_calls_;
+    triangles_ += gpu.index_count() / 3;
   }
 }
 
@@ -327,7 +341,10 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
   glDisable(GL_CULL_FACE);
   depth_.use();
   depth_.set("u_light_view_proj", light_view_proj);
+  const int calls0 = draw_calls_;
+  const std::int64_t tris0 = triangles_;
   draw_items(depth_, casters, false);
+  account(stats_.shadow, draw_calls_, triangles_, calls0, tris0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -345,11 +362,24 @@ void GlRenderer::draw_sky(const Mat4& inv_view_proj, const Environment& env, con
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++draw_calls_;
+  ++triangles_;
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::render_world(int width, int height) {
+  const int calls0 = draw_calls_;
+  const std::int64_t tris0 = triangles_;
+  const int shadow_calls0 = stats_.shadow.draw_calls;
+  const std::int64_t shadow_tris0 = stats_.shadow.triangles;
+  render_world_pass(width, height);
+  // The world pass's own share: all it submitted less its shadow map.
+  account(stats_.world, draw_calls_, triangles_, calls0, tris0);
+  stats_.world.draw_calls -= stats_.shadow.draw_calls - shadow_calls0;
+  stats_.world.triangles -= stats_.shadow.triangles - shadow_tris0;
+}
+
+void GlRenderer::render_world_pass(int width, int height) {
   static_drawn_ = dynamic_drawn_ = 0;
   const Environment env = RenderSettings::current();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -431,6 +461,13 @@ void GlRenderer::render_world(int width, int height) {
 }
 
 void GlRenderer::render_minimap(const MinimapView& v, int width, int height) {
+  const int calls0 = draw_calls_;
+  const std::int64_t tris0 = triangles_;
+  render_minimap_pass(v, width, height);
+  account(stats_.minimap, draw_calls_, triangles_, calls0, tris0);
+}
+
+void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height) {
   Engine* engine = Engine::current_or_null();
   if (!engine || v.screen_rect.w <= 0 || v.screen_rect.h <= 0) return;
   batcher_.update(engine->find_objects_of_type<MeshRenderer>());
@@ -486,7 +523,9 @@ void GlRenderer::render_minimap(const MinimapView& v, int width, int height) {
 }
 
 void GlRenderer::render_ui(UiSystem& ui, int width, int height) {
+  const int calls0 = draw_calls_;
   ui_->draw(ui, width, height);
+  stats_.ui.draw_calls += draw_calls_ - calls0;
 }
 
 std::vector<std::uint8_t> GlRenderer::read_pixels(int x, int y, int w, int h,

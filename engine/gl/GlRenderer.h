@@ -31,6 +31,15 @@ class UiSystem;
 // dozen draw calls; draw_calls() counts them. Needs a current GL context for its whole life.
 class GlRenderer {
  public:
+  // What one pass of the last frame cost: draw calls and triangles submitted.
+  struct PassStats {
+    int draw_calls = 0;
+    std::int64_t triangles = 0;
+  };
+  struct FrameStats {
+    PassStats shadow, world, minimap, ui;
+  };
+
   // Side of the square shadow map in texels.
   explicit GlRenderer(int shadow_map_size = 2048);
   ~GlRenderer();
@@ -49,6 +58,8 @@ class GlRenderer {
 
   // Draw calls issued since begin_frame() (the last frame, once render_frame returned).
   int draw_calls() const { return draw_calls_; }
+  // The last frame's cost pass by pass (filled as the passes run, reset by begin_frame()).
+  const FrameStats& frame_stats() const { return stats_; }
   // Static chunks and dynamic renderers drawn by the main view last frame (after culling).
   int static_batches_drawn() const { return static_drawn_; }
   int dynamic_drawn() const { return dynamic_drawn_; }
@@ -83,6 +94,8 @@ class GlRenderer {
   GlMesh& gpu_mesh(const Mesh& mesh);
   void draw_items(GlShader& shader, const std::vector<DrawItem>& items, bool with_materials);
   void apply_material(GlShader& shader, const Material& m);
+  void render_world_pass(int width, int height);
+  void render_minimap_pass(const MinimapView& view, int width, int height);
   void render_shadow_map(const Vec3& focus, const Vec3& light_dir, float radius,
                          Mat4& light_view_proj);
   void draw_sky(const Mat4& inv_view_proj, const Environment& env, const Vec3& sun_dir);
@@ -100,6 +113,8 @@ class GlRenderer {
   std::optional<Vec3> shadow_focus_;
   std::uint64_t frame_ = 0;
   int draw_calls_ = 0;
+  std::int64_t triangles_ = 0;  // since begin_frame(), all passes
+  FrameStats stats_;
   int static_drawn_ = 0;
   int dynamic_drawn_ = 0;
 };
