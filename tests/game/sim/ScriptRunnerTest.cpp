@@ -49,9 +49,7 @@ tap Menu.Hidden
 expect scene Nowhere
 )");
   EXPECT_EQ(r.code, 1);
-  const std::string file =
-      "sw-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-      ".script";
+  const std::string file = simtest::script_file().filename().string();
   const std::vector<std::string> want = {
       ":2: expect text Menu.coins \"Coins : 7\" — found \"Coins : 0\"",
       ":3: expect active Menu.popup true — found false",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,15 +28,21 @@ struct RunResult {
   std::string err;
 };
 
+// Where run_sim writes the current test's script: the process id keeps test runs of several
+// checkouts on one machine from overwriting each other's file.
+inline std::filesystem::path script_file() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::filesystem::temp_directory_path() /
+         ("sw-sim-" + std::string(info->name()) + "-" + std::to_string(::getpid()) + ".script");
+}
+
 // Runs the sim in this process with `args` (and `script` written to a file passed as --script
 // when given), as skipwagon-sim would with that command line.
 inline RunResult run_sim(std::vector<std::string> args, const game::Sim::Setup& setup,
                          const std::string& script = {}) {
   std::filesystem::path file;
   if (!script.empty()) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    file = std::filesystem::temp_directory_path() /
-           ("sw-sim-" + std::string(info->name()) + ".script");
+    file = script_file();
     std::ofstream(file) << script;
     args.push_back("--script");
     args.push_back(file.string());
