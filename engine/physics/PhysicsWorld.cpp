@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -240,7 +241,10 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
 void PhysicsWorld::step(double dt) {
   for (RigidBody* b : bodies_) b->before_step();
   for (Collider* c : standalone_) c->place_standalone();
+  const auto began = std::chrono::steady_clock::now();
   bt_->world.stepSimulation(static_cast<btScalar>(dt), 0);
+  bullet_seconds_ +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   for (RigidBody* b : bodies_) b->after_step();
   ++steps_;
   collect_and_deliver_triggers();

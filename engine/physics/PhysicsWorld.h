@@ -51,6 +51,9 @@ class PhysicsWorld {
                                     const RaycastOptions& options = {}) const;
 
   std::uint64_t step_count() const { return steps_; }
+  // Wall-clock seconds spent inside Bullet's own step so far (what the rest of a frame is
+  // measured against).
+  double bullet_seconds() const { return bullet_seconds_; }
   std::size_t body_count() const { return bodies_.size(); }
   // One step of `dt` seconds; the engine's fixed-step hook calls this.
   void step(double dt);
@@ -90,6 +93,7 @@ class PhysicsWorld {
   std::set<PairKey> touching_;         // trigger pairs touching after the last step
   std::uint64_t serial_ = 0;
   std::uint64_t steps_ = 0;
+  double bullet_seconds_ = 0.0;
 
   static PhysicsWorld* current_;
 };

@@ -158,6 +158,8 @@ int Sim::run_frames() {
       code = 1;
     }
   }
+  figures_ = {static_cast<std::int64_t>(engine.frame_count()), engine.unscaled_time(),
+              physics.bullet_seconds()};
   if (options_.state) out_ << StateDump::capture().dump(2) << "\n";
   out_.flush();
   return code;

@@ -42,6 +42,14 @@ class Sim {
   // 2 a script that cannot run or no scenes to run.
   int run();
 
+  // What the last run played, for benchmarks: zeros when it did not get to the first frame.
+  struct Figures {
+    std::int64_t frames = 0;
+    double game_seconds = 0.0;    // unscaled time the engine ran
+    double bullet_seconds = 0.0;  // wall-clock time inside Bullet's own step
+  };
+  const Figures& figures() const { return figures_; }
+
  private:
   int run_frames();
   SimOptions options_;
@@ -49,6 +57,7 @@ class Sim {
   std::ostream& out_;
   std::ostream& err_;
   std::filesystem::path temp_dir_;
+  Figures figures_;
 };
 
 }  // namespace game

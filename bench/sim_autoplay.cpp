@@ -1,0 +1,153 @@
+// The headless game played by the autopilot, `--autoplay --missions 1` and `all`: wall time
+// against the game time played (how many times faster than real time), and the time inside
+// Bullet's own step in the same run (the whole against Bullet: what is left to win outside the
+// physics engine).
+//
+// With SKIPWAGON_BASELINE_SIM set to another build's skipwagon-sim, the process benchmarks
+// also run that program and this build's, in turn (A B B A ...), with the same arguments, and
+// report each one's median wall time and the median of the pairwise ratios baseline / this.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/scenes/GameContent.h"
+#include "game/scenes/GameScenes.h"
+#include "game/sim/GameLookups.h"
+#include "game/sim/Sim.h"
+#include "game/sim/SimOptions.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kMissionLists[] = {"1", "all"};
+
+// Game seconds each mission list plays, from the in-process runs, for the process figures.
+std::map<std::string, double>& game_seconds() {
+  static std::map<std::string, double> seconds;
+  return seconds;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void BM_Autoplay(benchmark::State& state) {
+  const std::string list = kMissionLists[state.range(0)];
+  const game::SceneAssets assets = game::load_assets(game::GameContent::default_dir());
+  const auto setup = [&assets](game::SimSetup& s) {
+    game::register_scenes(s.engine, assets);
+    game::GameLookups::install(s.lookups);
+    s.lookups.roads = [content = assets.content] { return &content->town().roads(); };
+  };
+  const auto parsed = game::SimOptions::parse({"--autoplay", "--missions", list});
+  std::vector<double> wall, bullet;
+  game::Sim::Figures figures;
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    game::Sim sim(parsed.options, setup, out, err);
+    const auto began = Clock::now();
+    const int code = sim.run();
+    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    state.SetIterationTime(seconds);
+    if (code != 0) {
+      state.SkipWithError(("the autopilot failed: " + err.str()).c_str());
+      return;
+    }
+    figures = sim.figures();
+    wall.push_back(seconds);
+    bullet.push_back(figures.bullet_seconds);
+  }
+  const double w = median(wall), b = median(bullet);
+  game_seconds()[list] = figures.game_seconds;
+  state.counters["game_s"] = figures.game_seconds;
+  state.counters["wall_s"] = w;
+  state.counters["x_realtime"] = figures.game_seconds / w;
+  state.counters["bullet_s"] = b;
+  state.counters["whole_per_bullet"] = b > 0 ? w / b : 0.0;
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  state.counters["peak_rss_mib"] = static_cast<double>(ru.ru_maxrss) / 1024.0;  // kB on Linux
+  state.SetLabel("--missions " + list);
+}
+BENCHMARK(BM_Autoplay)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+// Wall seconds of one run of `program` with the autopilot, its output thrown away.
+double run_process(const std::string& program, const std::string& list) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> args = {program, "--autoplay", "--missions", list};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const auto began = Clock::now();
+  pid_t pid = 0;
+  int status = -1;
+  const bool ran =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
+      waitpid(pid, &status, 0) == pid;
+  const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+  posix_spawn_file_actions_destroy(&actions);
+  return ran && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+}
+
+void BM_AutoplayProcess(benchmark::State& state) {
+  const std::string list = kMissionLists[state.range(0)];
+  const std::string current =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "skipwagon-sim").string();
+  const char* baseline_env = std::getenv("SKIPWAGON_BASELINE_SIM");
+  const std::string baseline = baseline_env ? baseline_env : "";
+  std::vector<double> now, before, ratio;
+  std::int64_t pair = 0;
+  for (auto _ : state) {
+    double b = 0.0, c = 0.0;
+    // Alternate which goes first, so a machine that slows down over the pair favours neither.
+    const bool baseline_first = pair++ % 2 == 0;
+    if (!baseline.empty() && baseline_first) b = run_process(baseline, list);
+    c = run_process(current, list);
+    if (!baseline.empty() && !baseline_first) b = run_process(baseline, list);
+    state.SetIterationTime(c);
+    if (c < 0 || b < 0) {
+      state.SkipWithError("a run failed (or the program is missing)");
+      return;
+    }
+    now.push_back(c);
+    if (!baseline.empty()) {
+      before.push_back(b);
+      ratio.push_back(b / c);
+    }
+  }
+  state.counters["wall_s"] = median(now);
+  if (const auto g = game_seconds().find(list); g != game_seconds().end())
+    state.counters["x_realtime"] = g->second / median(now);
+  if (!baseline.empty()) {
+    state.counters["baseline_wall_s"] = median(before);
+    state.counters["baseline_per_this"] = median(ratio);
+  }
+  state.SetLabel("--missions " + list + (baseline.empty() ? "" : " vs " + baseline));
+}
+BENCHMARK(BM_AutoplayProcess)
+    ->DenseRange(0, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
