@@ -115,10 +115,20 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   int child = -1;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms, about 4 MiB
+// written through when the world is made; a mission has a few dozen pairs touching at once, and
+// past its pool Bullet takes memory from the heap.
+btDefaultCollisionConstructionInfo pool_sizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{pool_sizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
