@@ -59,6 +59,7 @@
 #include "game/scenes/BestTimeWidgets.h"
 #include "game/scenes/CivilianWalker.h"
 #include "game/scenes/MinimapFraming.h"
+#include "game/scenes/MinimapRoute.h"
 #include "game/scenes/ObjectSwitch.h"
 #include "game/scenes/TownBuilder.h"
 #include "game/scenes/TruckVisuals.h"
@@ -500,6 +501,8 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   auto& ok = ui.button(*sh.objectivePanel, "ObjectiveOk", Place::at({0.5f, 1}, {0, -20}, {260, 80}),
                        "Go!", &objectiveSwitch, "Hide", {}, UiStyle::kGo);
   ok.add_on_click(*controls.get_component<ObjectSwitch>(), "Show");
+  // The arrival hid the minimap; nothing else brings it back before the next stop.
+  ok.add_on_click(sh.miniMap->add_component<ObjectSwitch>(), "Show");
   // The typed text sits above every panel: last among the canvas's children.
   typer.set_parent(nullptr, false);
   typer.set_parent(&canvas, false);
@@ -618,6 +621,8 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   sh.chaseCamera->add_component<engine::ChaseCamera>().set_target(*trucks[0].root);
   // Until the truck selection points it at the chosen truck.
   sh.miniMap->get_component<engine::Minimap>()->set_target(*trucks[0].root);
+  // The way to the next destination along the roads, on the minimap only.
+  s.create("MinimapRoute").add_component<MinimapRoute>(content.town().roads());
   sh.chaseCamera->add_component<ActiveTruckFollower>().selection = selection;
 
   // ---- missions ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/presentation/SaveNotice.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MinimapRoute.h"
 #include "game/scenes/SceneCheck.h"
 
 namespace {
@@ -124,6 +125,52 @@ TEST_F(GameScenesTest, MissionOnePlaysThroughWhenTheTruckReachesEachStop) {
   EXPECT_EQ(rt->prefs().get_int("UnlockedMissions"), 1);
   EXPECT_GE(rt->prefs().get_int("RewardedCoins"), 100);
   for (const auto& line : log.lines()) EXPECT_EQ(line.find("issing"), std::string::npos) << line;
+}
+
+// The minimap's route in the real scene: from the truck to the stop the mission leads to, planned
+// again when the truck is somewhere else, gone while there is no stop to drive to.
+TEST_F(GameScenesTest, TheMinimapRouteLeadsFromTheTruckToTheCurrentStop) {
+  const auto content = game::GameContent::load(game::GameContent::default_dir());
+  engine.load_scene("GamePlay");
+  run(0.5);
+  ASSERT_TRUE(press("SkipCutScene1"));
+  run(0.5);
+  ASSERT_TRUE(press("GotItBtnLevel1"));
+  run(0.5);
+  ASSERT_TRUE(press("GotItBtnLevel1"));
+  run(0.5);
+  engine::GameObject* truck = engine.find("Truck0");
+  auto route = engine.find_object_of_type<game::MinimapRoute>();
+  ASSERT_TRUE(truck && route);
+  const auto& stops = content.missions()[0].stops;
+  auto flat_gap = [](const engine::Vec3& a, const engine::Vec3& b) {
+    return glm::length(engine::Vec3(a.x - b.x, 0, a.z - b.z));
+  };
+  auto check = [&](const engine::Vec3& to) {
+    const auto& pts = route->tracker().points();
+    ASSERT_GE(pts.size(), 2u);
+    EXPECT_LT(flat_gap(pts.back(), to), 1.0f) << "it ends at the stop";
+    EXPECT_LT(flat_gap(pts.front(), truck->transform().position()), 6.0f) << "from the truck";
+    for (const auto& p : pts) EXPECT_TRUE(content.town().roads().on_road(p)) << p.x << "," << p.z;
+  };
+  check(stops[0].spot.on_road);
+  const int plans = route->tracker().plans();
+
+  // Somewhere else in town, as after a wrong turn: planned again from there.
+  truck->transform().set_position(content.town().junction(3, 3) + engine::Vec3(2.5f, 0.8f, 20));
+  run(0.2);
+  EXPECT_EQ(route->tracker().plans(), plans + 1);
+  check(stops[0].spot.on_road);
+
+  // At the stop: no route during the loading scene, then the way to the next stop.
+  truck->transform().set_position(stops[0].spot.on_road + engine::Vec3(0, 0.8f, 0));
+  run(3);
+  EXPECT_TRUE(route->tracker().points().empty());
+  run(9);
+  ASSERT_TRUE(press("Hide"));
+  run(0.2);
+  EXPECT_TRUE(engine.find("MiniMap")) << "Go! brings the minimap back for the next stop";
+  check(stops[1].spot.on_road);
 }
 
 }  // namespace

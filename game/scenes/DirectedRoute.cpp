@@ -1,4 +1,4 @@
-#include "game/sim/DirectedRoute.h"
+#include "game/scenes/DirectedRoute.h"
 
 #include <algorithm>
 #include <limits>
