@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<game::ScriptRunner> script;
   std::unique_ptr<game::Autopilot> autopilot;
   if (!opt.script.empty()) {
-    script = std::make_unique<game::ScriptRunner>(e, pointer, lookups, std::cout, std::cerr);
+    script = std::make_unique<game::ScriptRunner>(std::cout, std::cerr);
+    script->attach(e, pointer, lookups);
     if (!script->load_file(opt.script)) {
       std::fprintf(stderr, "%s\n", script->error().c_str());
       return 2;
@@ -159,8 +160,14 @@ int main(int argc, char** argv) {
                      engine::InputState::current());
     feed_gamepad(*window);
     engine::InputState::current().set_focused(window->focused());
-    if (script && script->update() == game::ScriptRunner::Status::Done && opt.screenshot.empty())
-      break;
+    if (script) {
+      const auto status = script->update();
+      if (status == game::ScriptRunner::Status::Restart) {
+        std::fprintf(stderr, "%s: restart runs only in skipwagon-sim\n", opt.script.c_str());
+        return 2;
+      }
+      if (status == game::ScriptRunner::Status::Done && opt.screenshot.empty()) break;
+    }
     if (autopilot && autopilot->update() != game::Autopilot::Status::Running &&
         opt.screenshot.empty())
       break;

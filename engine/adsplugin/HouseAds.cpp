@@ -19,6 +19,11 @@ std::string whole_seconds_left(double total, double elapsed) {
 
 }  // namespace
 
+std::string HouseAds::showing_kind() const {
+  if (!showing_) return "";
+  return showing_->kind == Kind::Rewarded ? "rewarded" : "interstitial";
+}
+
 std::string HouseAds::key(Kind kind, std::string_view unit) {
   const char* k = kind == Kind::Interstitial ? "interstitial"
                   : kind == Kind::Rewarded   ? "rewarded video"

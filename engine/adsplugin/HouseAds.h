@@ -43,6 +43,8 @@ class HouseAds : public AdsPlugin {
   HouseAdsCanvas& view() const { return *view_; }
 
   bool is_showing_fullscreen() const override { return showing_.has_value(); }
+  // The full-screen advert on screen: "interstitial", "rewarded", or "" with none.
+  std::string showing_kind() const;
   // Real seconds the full-screen advert has been up; 0 with none.
   double showing_seconds() const { return showing_ ? showing_->elapsed : 0.0; }
 

@@ -38,6 +38,7 @@ void AudioSource::stop() {
 
 void AudioSource::play_one_shot(ClipPtr clip, float volume_scale) {
   if (!clip) return;
+  ++one_shot_count_;
   one_shots_.push_back({std::move(clip), 0.0, volume_scale});
 }
 

@@ -48,6 +48,8 @@ class AudioSource : public Component {
   const std::vector<Voice>& one_shots() const { return one_shots_; }
   // How many times play() has started the main clip; lets a device see a restart.
   std::uint64_t play_serial() const { return play_serial_; }
+  // How many one-shots it has played.
+  std::uint64_t one_shot_count() const { return one_shot_count_; }
 
   // Advances playback by `dt` real seconds; a non-looping clip stops at its end.
   void advance(double dt);
@@ -67,6 +69,7 @@ class AudioSource : public Component {
   bool loop_ = false;
   bool play_on_load_ = false;
   std::uint64_t play_serial_ = 0;
+  std::uint64_t one_shot_count_ = 0;
   std::vector<Voice> one_shots_;
 };
 

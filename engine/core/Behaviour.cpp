@@ -117,6 +117,7 @@ bool Behaviour::call_operation(std::string_view name, const OpArg& arg) {
     return false;
   }
   auto fn = op->fn;  // the operation may rebind operations while it runs
+  Engine::current().count_operation_call(class_name() + "." + op->name);
   return run_guarded(this, name, [&] { fn(converted); });
 }
 

@@ -175,6 +175,11 @@ void Engine::run_hooks(Phase phase, double dt) {
   for (auto& f : fns) run_guarded(nullptr, "frame hook", [&] { f(dt); });
 }
 
+std::uint64_t Engine::operation_calls(std::string_view class_and_operation) const {
+  auto it = operation_calls_.find(class_and_operation);
+  return it == operation_calls_.end() ? 0 : it->second;
+}
+
 // ---- scenes ---------------------------------------------------------------------------------
 
 void Engine::add_scene(std::string name, SceneBuilder builder) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,6 +114,13 @@ class Engine {
   std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
   GameObject* find(std::string_view name) const;
 
+  // Calls of bound operations (buttons, animation events, invoke by name) so far, by
+  // "Class.Operation": tools count what a player set off.
+  std::uint64_t operation_calls(std::string_view class_and_operation) const;
+  void count_operation_call(const std::string& class_and_operation) {
+    ++operation_calls_[class_and_operation];
+  }
+
   RoutineScheduler& routines() { return routines_; }
   DelayedCalls& delayed_calls() { return delayed_; }
 
@@ -197,6 +205,7 @@ class Engine {
 
   std::vector<Hook> hooks_;
   HookId next_hook_ = 0;
+  std::map<std::string, std::uint64_t, std::less<>> operation_calls_;
   ScheduleClock clock_;
   RoutineScheduler routines_{clock_};
   DelayedCalls delayed_{clock_};

@@ -66,6 +66,7 @@ class Event {
   }
 
   void raise(Args... args) {
+    ++raises_;
     if (entries_.empty()) return;
     auto snapshot = entries_;
     for (auto& e : snapshot) {
@@ -80,9 +81,12 @@ class Event {
 
   std::size_t handler_count() const { return entries_.size(); }
   bool has_handlers() const { return !entries_.empty(); }
+  // Raises so far, with or without handlers; since the last clear().
+  std::uint64_t raise_count() const { return raises_; }
   void clear() {
     for (auto& e : entries_) e->removed = true;
     entries_.clear();
+    raises_ = 0;
   }
 
  private:
@@ -122,6 +126,7 @@ class Event {
 
   std::vector<std::shared_ptr<Entry>> entries_;
   Id next_id_ = 0;
+  std::uint64_t raises_ = 0;
 };
 
 }  // namespace engine

@@ -45,6 +45,33 @@ bool RunStateStatics::matches(const nlohmann::json& value, std::string_view expe
   return value.is_string() && value.get<std::string>() == e;
 }
 
+std::optional<std::uint64_t> RunStateStatics::event_raises(std::string_view name) {
+  using namespace runstate;
+  if (name == "TriggerHandler.PickDestination")
+    return TriggerHandler::PickDestination.raise_count();
+  if (name == "AnimationHandler.loadGarbageAnimationEnd")
+    return AnimationHandler::loadGarbageAnimationEnd.raise_count();
+  if (name == "ButtonId.buttonAction") return ButtonId::buttonAction.raise_count();
+  return std::nullopt;
+}
+
+bool RunStateStatics::set(std::string_view name, double value, std::string& why) {
+  using namespace runstate;
+  if (name == "LevelSelection.levelNum") {
+    LevelSelection::levelNum = static_cast<int>(value);
+  } else if (name == "TimeCounter2.timeLeft") {
+    TimeCounter2::timeLeft = static_cast<float>(value);
+  } else if (name == "TimeCounter2.value") {
+    TimeCounter2::value = static_cast<int>(value);
+  } else if (name == "TimeCounter2.consumedTime") {
+    TimeCounter2::consumedTime = static_cast<float>(value);
+  } else {
+    why = std::string(name) + " is not a number static that can be set";
+    return false;
+  }
+  return true;
+}
+
 void RunStateStatics::reset() {
   reset_run_state();
 }

@@ -7,8 +7,12 @@
 #include <sstream>
 
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Slider.h"
+#include "engine/vehicle/TruckController.h"
+#include "game/sim/FieldReader.h"
 #include "game/sim/KeyNames.h"
 #include "game/sim/NumberText.h"
+#include "game/sim/RunStateStatics.h"
 #include "game/sim/ScriptTokens.h"
 #include "game/sim/StateDump.h"
 
@@ -20,19 +24,42 @@ constexpr double kSlack = 1e-9;  // s, for sums of frame steps
 
 bool lets_time_pass(const std::string& verb) {
   return verb == "tap" || verb == "hold" || verb == "key" || verb == "wait" ||
-         verb == "wait-until" || verb == "drive-to-destination" || verb == "play-mission";
+         verb == "wait-until" || verb == "drive-to-destination" || verb == "play-mission" ||
+         verb == "restart";
 }
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(engine::Engine& engine, PointerQueue& pointer,
-                           const SceneLookups& lookups, std::ostream& out, std::ostream& err)
-    : engine_(engine),
-      pointer_(pointer),
-      lookups_(lookups),
-      out_(out),
-      err_(err),
-      autopilot_(engine, pointer, lookups, out) {}
+ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::attach(engine::Engine& engine, PointerQueue& pointer,
+                          const SceneLookups& lookups) {
+  engine_ = &engine;
+  pointer_ = &pointer;
+  lookups_ = &lookups;
+  autopilot_ = std::make_unique<Autopilot>(engine, pointer, lookups, out_);
+}
+
+void ScriptRunner::detach() {
+  release_keys();
+  autopilot_.reset();
+  engine_ = nullptr;
+  pointer_ = nullptr;
+  lookups_ = nullptr;
+}
+
+Condition::Context ScriptRunner::context() const {
+  return {pointer_ ? &pointer_->ui() : nullptr, lookups_};
+}
+
+void ScriptRunner::release_keys() {
+  if (key_) engine::InputState::current().set_key(*key_, false);
+  key_.reset();
+  for (engine::Key k : pressed_) engine::InputState::current().set_key(k, false);
+  pressed_.clear();
+}
 
 bool ScriptRunner::load_file(const std::string& path) {
   std::ifstream in(path);
@@ -87,6 +114,31 @@ bool ScriptRunner::parse_line(Command& c, std::string& why) const {
     }
     return true;
   }
+  if (verb == "press" || verb == "release") {
+    if (!count(2, verb == "press" ? "press NAME" : "release NAME")) return false;
+    if (!KeyNames::known(w[1])) {
+      KeyNames::key_for(w[1], why);
+      return false;
+    }
+    return true;
+  }
+  if (verb == "set") {
+    const bool is_static = w.size() > 1 && w[1] == "static";
+    if (!count(is_static ? 4 : 3,
+               is_static ? "set static Class.member NUMBER" : "set Class.field NUMBER"))
+      return false;
+    double v = 0.0;
+    if (!parse_seconds(w.back(), v)) {
+      why = "'" + w.back() + "' is not a number";
+      return false;
+    }
+    if (is_static && !RunStateStatics::value(w[2])) {
+      why = "no static named " + w[2];
+      return false;
+    }
+    return true;
+  }
+  if (verb == "restart") return count(1, "restart");
   if (verb == "wait") return count(2, "wait SECONDS") && seconds_at(1);
   if (verb == "drive-to-destination")
     return count(2, "drive-to-destination TIMEOUT") && seconds_at(1);
@@ -162,9 +214,38 @@ void ScriptRunner::fail(const Command& c, const std::string& found) {
   err_.flush();
 }
 
+bool ScriptRunner::apply_set(const Command& c, std::string& why) {
+  const auto& w = c.words;
+  const double value = std::stod(w.back());
+  if (w[1] == "static") return RunStateStatics::set(w[2], value, why);
+  if (w[1] == "TruckController.fuel") {
+    auto* truck = engine_->find_object_of_type<engine::TruckController>().get_if();
+    if (!truck) {
+      why = "no active truck";
+      return false;
+    }
+    truck->set_fuel(static_cast<float>(value));
+    return true;
+  }
+  const FieldReader::Value v = FieldReader::read(w[1]);
+  if (!v.ok()) {
+    why = v.error;
+    return false;
+  }
+  auto* slider = v.object ? v.object->get_component<engine::Slider>() : nullptr;
+  if (!slider) {
+    why = v.object ? "'" + v.object->name() + "' has no Slider: set takes TruckController.fuel, " +
+                         "a field naming a Slider, or static Class.member"
+                   : "its target is absent";
+    return false;
+  }
+  slider->set_value(static_cast<float>(value));
+  return true;
+}
+
 bool ScriptRunner::begin(const Command& c) {
   const std::string& verb = c.words[0];
-  const double now = engine_.unscaled_time();
+  const double now = engine_->unscaled_time();
   if (verb == "pref") {
     apply_pref(c);
     return false;
@@ -175,18 +256,34 @@ bool ScriptRunner::begin(const Command& c) {
     return false;
   }
   if (verb == "expect") {
-    const auto r = c.condition->check();
+    const auto r = c.condition->check(context());
     if (!r.held) fail(c, r.found);
     return false;
   }
+  if (verb == "press" || verb == "release") {
+    std::string why;
+    const auto key = KeyNames::key_for(c.words[1], why);
+    engine::InputState::current().set_key(*key, verb == "press");
+    std::erase(pressed_, *key);
+    if (verb == "press") pressed_.push_back(*key);
+    return false;
+  }
+  if (verb == "set") {
+    std::string why;
+    if (!apply_set(c, why)) {
+      fail(c, why);
+      pc_ = commands_.size() - 1;  // the journey depends on it
+    }
+    return false;
+  }
   if (verb == "tap" || verb == "hold") {
-    const auto found = ButtonLocator::find(*c.binding, pointer_.ui(), lookups_);
+    const auto found = ButtonLocator::find(*c.binding, pointer_->ui(), *lookups_);
     if (!found.ok()) {
       fail(c, found.error);
       pc_ = commands_.size() - 1;  // a press that cannot happen ends the script
       return false;
     }
-    pointer_.down(found.centre);
+    pointer_->down(found.centre);
     release_at_ = found.centre;
     until_ = verb == "tap" ? now : now + c.seconds;
     return true;
@@ -205,14 +302,14 @@ bool ScriptRunner::begin(const Command& c) {
   }
   if (verb == "wait" || verb == "wait-until") {
     until_ = now + c.seconds;
-    return verb == "wait" ? c.seconds > 0.0 : !c.condition->check().held;
+    return verb == "wait" ? c.seconds > 0.0 : !c.condition->check(context()).held;
   }
   if (verb == "drive-to-destination") {
-    autopilot_.start_drive_to_destination(c.seconds);
+    autopilot_->start_drive_to_destination(c.seconds);
     return true;
   }
   if (verb == "play-mission") {
-    autopilot_.start_play_mission(c.seconds);
+    autopilot_->start_play_mission(c.seconds);
     return true;
   }
   return false;
@@ -220,11 +317,11 @@ bool ScriptRunner::begin(const Command& c) {
 
 bool ScriptRunner::advance(const Command& c) {
   const std::string& verb = c.words[0];
-  const double now = engine_.unscaled_time();
+  const double now = engine_->unscaled_time();
   if (verb == "tap" || verb == "hold") {
     if (!release_at_) return false;  // released before the last frame: its effects are in
     if (now + kSlack < until_) return true;
-    pointer_.up(*release_at_);
+    pointer_->up(*release_at_);
     release_at_.reset();
     return true;
   }
@@ -236,7 +333,7 @@ bool ScriptRunner::advance(const Command& c) {
   }
   if (verb == "wait") return now + kSlack < until_;
   if (verb == "wait-until") {
-    const auto r = c.condition->check();
+    const auto r = c.condition->check(context());
     if (r.held) return false;
     if (now + kSlack >= until_) {
       fail(c, r.found + " after " + c.words.back() + " s");
@@ -246,10 +343,10 @@ bool ScriptRunner::advance(const Command& c) {
     return true;
   }
   if (verb == "drive-to-destination" || verb == "play-mission") {
-    const auto s = autopilot_.update();
+    const auto s = autopilot_->update();
     if (s == Autopilot::Status::Running) return true;
     if (s == Autopilot::Status::Failed) {
-      fail(c, autopilot_.failure());
+      fail(c, autopilot_->failure());
       pc_ = commands_.size() - 1;
     }
     return false;
@@ -266,6 +363,11 @@ ScriptRunner::Status ScriptRunner::update() {
       ++pc_;
       continue;
     }
+    if (c.words[0] == "restart") {
+      ++pc_;
+      release_keys();
+      return Status::Restart;
+    }
     if (begin(c)) {
       pending_ = true;
       return Status::Running;
@@ -277,7 +379,7 @@ ScriptRunner::Status ScriptRunner::update() {
 
 void ScriptRunner::interrupt(const std::string& why) {
   if (done()) return;
-  if (key_) engine::InputState::current().set_key(*key_, false);
+  release_keys();
   fail(commands_[pc_], why);
   pc_ = commands_.size();
   pending_ = false;

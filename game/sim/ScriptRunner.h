@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,23 +25,35 @@ namespace game {
 //   tap BINDING                      press and release the button (see ButtonLocator)
 //   hold BINDING SECONDS             press, keep held, release
 //   key NAME SECONDS                 hold a keyboard key (see KeyNames)
+//   press NAME / release NAME        put a key down / up and go on at once, so keys combine
+//   set Class.field NUMBER           a number of the running game: TruckController.fuel, a
+//                                    field naming a Slider (its value: the health, the fuel bar)
+//   set static Class.member NUMBER   a run-state static (TimeCounter2.timeLeft)
+//   restart                          end the game as a player quitting would and start it
+//                                    again on the same saved store
 //   wait SECONDS
 //   wait-until CONDITION TIMEOUT     CONDITION as for expect
 //   drive-to-destination TIMEOUT     the autopilot drives until the truck reaches it
 //   play-mission TIMEOUT             the autopilot plays until the rating prompt, the
 //                                    completion panel or the failure panel shows
 //   expect CONDITION                 see Condition; a failed expect is reported and the
-//                                    script goes on
+//                                    script goes on (`expect pressable BINDING false` checks
+//                                    that a tap would not reach a button)
 //   state                            print the state JSON now
 // A tap, hold, wait-until, drive-to-destination or play-mission that fails ends the script.
 // Every failure is reported as "FILE:LINE: the line — found ...". Call update() once before
 // every frame.
 class ScriptRunner {
  public:
-  enum class Status { Running, Done };
+  // Restart: the game must be ended and started again; attach() the new one, then go on.
+  enum class Status { Running, Done, Restart };
 
-  ScriptRunner(engine::Engine& engine, PointerQueue& pointer, const SceneLookups& lookups,
-               std::ostream& out, std::ostream& err);
+  ScriptRunner(std::ostream& out, std::ostream& err);
+  ~ScriptRunner();
+  // The game the script drives; again after every restart.
+  void attach(engine::Engine& engine, PointerQueue& pointer, const SceneLookups& lookups);
+  // Before that game ends.
+  void detach();
 
   // Reads and checks the whole script; false with the message in error() when it cannot run.
   bool load(const std::string& text, const std::string& name);
@@ -53,6 +66,8 @@ class ScriptRunner {
   // The run ended before the script did (the frame limit).
   void interrupt(const std::string& why);
   bool done() const { return pc_ >= commands_.size() && !pending_; }
+  // Puts down every key the script holds; before the game it drives ends.
+  void release_keys();
   int failures() const { return failures_; }
   int exit_code() const { return failures_ == 0 ? 0 : 1; }
 
@@ -67,18 +82,21 @@ class ScriptRunner {
   };
   bool parse_line(Command& c, std::string& why) const;
   void apply_pref(const Command& c);
+  // `set`: false with what was wrong in `why`.
+  bool apply_set(const Command& c, std::string& why);
+  Condition::Context context() const;
   void fail(const Command& c, const std::string& found);
   // Starts the command; false when it completed at once.
   bool begin(const Command& c);
   // Advances the running command; false when it ended.
   bool advance(const Command& c);
 
-  engine::Engine& engine_;
-  PointerQueue& pointer_;
-  const SceneLookups& lookups_;
+  engine::Engine* engine_ = nullptr;
+  PointerQueue* pointer_ = nullptr;
+  const SceneLookups* lookups_ = nullptr;
   std::ostream& out_;
   std::ostream& err_;
-  Autopilot autopilot_;
+  std::unique_ptr<Autopilot> autopilot_;
 
   std::string name_;
   std::string error_;
@@ -88,6 +106,7 @@ class ScriptRunner {
   double until_ = 0.0;    // unscaled time the running command ends (or times out)
   std::optional<engine::Vec2> release_at_;
   std::optional<engine::Key> key_;
+  std::vector<engine::Key> pressed_;  // by press, until release
   int failures_ = 0;
 };
 

@@ -87,6 +87,27 @@ int Sim::run_frames() {
     }
   }
 
+  std::unique_ptr<ScriptRunner> script;
+  if (!options_.script.empty()) {
+    script = std::make_unique<ScriptRunner>(out_, err_);
+    if (!script->load_file(options_.script.string())) {
+      err_ << script->error() << "\n";
+      return 2;
+    }
+  }
+  Run run;
+  run.limit = options_.frame_limit();
+  if (!run.limit && !script && !options_.autoplay) run.limit = kDefaultFrames;
+  // A script's `restart` ends the game and starts another on the same store.
+  for (bool first = true;; first = false) {
+    const Session ended = run_session(dir, script.get(), first, run);
+    if (ended != Session::Restart) return run.code;
+  }
+}
+
+Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* script, bool first,
+                              Run& run) {
+  // What a new process starts from.
   RunStateStatics::reset();
   engine::InputState::current().clear();
   engine::DriverControls::instance().reset();
@@ -110,32 +131,36 @@ int Sim::run_frames() {
   lookups.complete_defaults();
   if (engine.scene_count_in_build() == 0) {
     err_ << "skipwagon-sim: no scenes are registered\n";
-    return 2;
+    run.code = 2;
+    return Session::Ended;
   }
 
-  std::unique_ptr<ScriptRunner> script;
   std::unique_ptr<Autopilot> autopilot;
-  if (!options_.script.empty()) {
-    script = std::make_unique<ScriptRunner>(engine, pointer, lookups, out_, err_);
-    if (!script->load_file(options_.script.string())) {
-      err_ << script->error() << "\n";
-      return 2;
+  // The script outlives this game: it lets go of it before the game ends.
+  struct Detach {
+    ScriptRunner* script;
+    ~Detach() {
+      if (script) script->detach();
     }
-    script->apply_setup();
+  } detach{script};
+  if (script) {
+    script->attach(engine, pointer, lookups);
+    if (first) script->apply_setup();
   } else if (options_.autoplay) {
     autopilot = std::make_unique<Autopilot>(engine, pointer, lookups, out_);
     autopilot->start_autoplay(options_.missions);
   }
 
   engine.load_scene(0);
-  std::optional<std::int64_t> limit = options_.frame_limit();
-  if (!limit && !script && !autopilot) limit = kDefaultFrames;
-
   bool finished = false;
-  for (std::int64_t frame = 0; !limit || frame < *limit; ++frame) {
-    if (script && script->update() == ScriptRunner::Status::Done) {
-      finished = true;
-      break;
+  for (; !run.limit || run.frame < *run.limit; ++run.frame) {
+    if (script) {
+      const auto status = script->update();
+      if (status == ScriptRunner::Status::Restart) return Session::Restart;
+      if (status == ScriptRunner::Status::Done) {
+        finished = true;
+        break;
+      }
     }
     if (autopilot && autopilot->update() != Autopilot::Status::Running) {
       finished = true;
@@ -162,7 +187,8 @@ int Sim::run_frames() {
               physics.bullet_seconds()};
   if (options_.state) out_ << StateDump::capture().dump(2) << "\n";
   out_.flush();
-  return code;
+  run.code = code;
+  return Session::Ended;
 }
 
 }  // namespace game

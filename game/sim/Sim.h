@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "engine/core/Engine.h"
@@ -12,6 +13,10 @@
 
 namespace engine {
 class Runtime;
+}
+
+namespace game {
+class ScriptRunner;
 }
 
 namespace game {
@@ -51,7 +56,15 @@ class Sim {
   const Figures& figures() const { return figures_; }
 
  private:
+  enum class Session { Ended, Restart };
+  struct Run {
+    std::optional<std::int64_t> limit;  // frames over all sessions
+    std::int64_t frame = 0;
+    int code = 0;
+  };
   int run_frames();
+  // One game from start to its end, a restart, or the frame limit.
+  Session run_session(const std::filesystem::path& dir, ScriptRunner* script, bool first, Run& run);
   SimOptions options_;
   Setup setup_;
   std::ostream& out_;
