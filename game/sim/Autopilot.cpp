@@ -53,6 +53,7 @@ Autopilot::~Autopilot() {
 
 void Autopilot::start_autoplay(std::vector<int> missions) {
   missions_.assign(missions.begin(), missions.end());
+  locked_.clear();
   mode_ = Mode::Autoplay;
   status_ = Status::Running;
   last_activity_ = now();
@@ -214,14 +215,27 @@ void Autopilot::decide_autoplay() {
   // The mission selection.
   if (tappable(lookups_.selection_start)) {
     if (missions_.empty() && !playing_) {
-      finish(results_.empty() || results_.back().result == "completed" ? Status::Succeeded
-                                                                       : Status::Failed);
+      if (results_.empty() || results_.back().result == "completed")
+        finish(Status::Succeeded);
+      else
+        finish(Status::Failed, locked_.empty()
+                                   ? "mission " + std::to_string(results_.back().mission) +
+                                         " ended " + results_.back().result
+                                   : locked_);
       return;
     }
     if (want_garage && try_tap(lookups_.selection_back)) return;
     if (!mission_chosen_) {
       const int m = missions_.front();
       if (m - 1 > unlocked_missions()) {
+        // The first locked mission of the run is the one to explain.
+        if (locked_.empty())
+          locked_ = "mission " + std::to_string(m) + " is locked on this store (" +
+                    (unlocked_missions() <= 0
+                         ? std::string("only mission 1 is")
+                         : "missions 1 to " + std::to_string(unlocked_missions() + 1) + " are") +
+                    " unlocked): play the ones before it in the same run (--missions 1-" +
+                    std::to_string(m) + ") or give --data-dir a store that has it unlocked";
         playing_ = m;
         balance_before_ = coins;
         missions_.pop_front();

@@ -87,6 +87,7 @@ class Autopilot {
   Mode mode_ = Mode::None;
   Status status_ = Status::Idle;
   std::string failure_;
+  std::string locked_;  // why the first locked mission of the run could not be played
   double deadline_ = 0.0;
   double next_think_ = 0.0;
   double last_activity_ = 0.0;

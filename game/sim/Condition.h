@@ -70,6 +70,7 @@ class Condition {
 
   Result check(const Context& context = Context()) const;
   const std::string& kind() const { return kind_; }
+  const std::optional<ValueMatch>& match() const { return match_; }
 
  private:
   Result check_flag(const Context& context) const;

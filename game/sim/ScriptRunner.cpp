@@ -1,7 +1,10 @@
 #include "game/sim/ScriptRunner.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -62,9 +65,15 @@ void ScriptRunner::release_keys() {
 }
 
 bool ScriptRunner::load_file(const std::string& path) {
+  std::error_code ec;
+  const bool folder = std::filesystem::is_directory(path, ec);
   std::ifstream in(path);
-  if (!in) {
-    error_ = path + ": cannot be read";
+  if (folder || !in) {
+    const std::string why = folder                               ? "it is a folder"
+                            : !std::filesystem::exists(path, ec) ? "there is no such file"
+                                                                 : std::strerror(errno);
+    error_ = path + ": the script cannot be read (" + why +
+             "); give --script a journey file, such as one in tests/game/sim/scripts/";
     return false;
   }
   std::stringstream ss;
@@ -189,6 +198,23 @@ bool ScriptRunner::load(const std::string& text, const std::string& name) {
     }
     if (lets_time_pass(c.words[0])) time_passed = true;
     commands_.push_back(std::move(c));
+  }
+  return true;
+}
+
+bool ScriptRunner::check_scenes(const engine::Engine& engine) {
+  for (const Command& c : commands_) {
+    if (!c.condition || c.condition->kind() != "scene" ||
+        c.condition->match()->op() != ValueMatch::Op::Equal)
+      continue;
+    const std::string& name = c.condition->match()->value();
+    if (engine.build_index_of(name)) continue;
+    std::string names;
+    for (int i = 0; i < engine.scene_count_in_build(); ++i)
+      names += (i ? ", " : "") + engine.scene_name_at(i);
+    error_ = name_ + ":" + std::to_string(c.line) + ": " + c.text + " — the game has no scene '" +
+             name + "'; its scenes are " + names;
+    return false;
   }
   return true;
 }

@@ -59,6 +59,9 @@ class ScriptRunner {
   bool load(const std::string& text, const std::string& name);
   bool load_file(const std::string& path);
   const std::string& error() const { return error_; }
+  // Every `scene NAME` the script waits for or expects names a scene of that game; false with
+  // the message in error() when one does not.
+  bool check_scenes(const engine::Engine& engine);
 
   // The `pref` lines, applied before the first scene loads.
   void apply_setup();

@@ -143,6 +143,11 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
       if (script) script->detach();
     }
   } detach{script};
+  if (script && first && !script->check_scenes(engine)) {
+    err_ << script->error() << "\n";
+    run.code = 2;
+    return Session::Ended;
+  }
   if (script) {
     script->attach(engine, pointer, lookups);
     if (first) script->apply_setup();

@@ -31,6 +31,8 @@ class ValueMatch {
   // A number found; `single` when it is a float, so "0.1" equals the stored 0.1f.
   bool matches_number(double value, bool single = false) const;
   bool numeric() const { return op_ >= Op::Less; }
+  Op op() const { return op_; }
+  const std::string& value() const { return value_; }
 
   // The number a text stands for, as above; nullopt when it holds none.
   static std::optional<double> number_in(const std::string& text);

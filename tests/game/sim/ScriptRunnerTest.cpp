@@ -46,7 +46,7 @@ expect active Menu.popup true
 expect static TimeCounter2.value 0
 expect text Menu.hiddenText "secret"
 tap Menu.Hidden
-expect scene Nowhere
+expect pref Nowhere 1
 )");
   EXPECT_EQ(r.code, 1);
   const std::string file = simtest::script_file().filename().string();

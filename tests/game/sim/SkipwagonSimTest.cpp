@@ -75,6 +75,41 @@ TEST_F(SkipwagonSimTest, ABadCommandLineOrABrokenContentFileEndsWithAMessageNotA
 
 // The program finds its data beside itself, never by the build machine's paths: a copy moved
 // away from its data folder says where it looked, and runs again when told where the data is.
+// What cannot run gets one line that names what was wrong and what would make it work.
+TEST_F(SkipwagonSimTest, ALockedMissionAnUnreadableScriptOrAnUnknownSceneIsExplained) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("sw-simtest-explain-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "scene.sw") << "wait 1\nwait-until scene GamePlai 20\n";
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string says;
+  };
+  for (const Case& c : {
+           Case{
+               {"--autoplay", "--missions", "2"},
+               1,
+               "autoplay: mission 2 is locked on this store (only mission 1 is unlocked): play the "
+               "ones before it in the same run (--missions 1-2) or give --data-dir a store that "
+               "has it unlocked\n"},
+           Case{{"--script", (dir / "none.sw").string()},
+                2,
+                "none.sw: the script cannot be read (there is no such file); give --script a "
+                "journey file"},
+           Case{{"--script", dir.string()}, 2, "the script cannot be read (it is a folder)"},
+           Case{{"--script", (dir / "scene.sw").string()},
+                2,
+                "scene.sw:2: wait-until scene GamePlai 20 — the game has no scene 'GamePlai'; its "
+                "scenes are Startup, MainMenu, GamePlay\n"},
+       }) {
+    const SimRun r = run_program(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args.back();
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  fs::remove_all(dir);
+}
+
 TEST_F(SkipwagonSimTest, AMovedCopyFindsItsDataOnlyBesideItselfOrByTheOverride) {
   const fs::path dir = fs::temp_directory_path() / ("sw-simtest-moved-" + std::to_string(getpid()));
   fs::remove_all(dir);
