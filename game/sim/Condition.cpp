@@ -99,6 +99,7 @@ struct Reading {
   std::string text;
   std::optional<double> number;
   bool single = false;  // a float: equality at float precision
+  bool plain = false;   // reported without quotes (true, false)
   static Reading of_number(double v, bool single = false) {
     Reading r;
     r.number = v;
@@ -394,9 +395,10 @@ Condition::Result Condition::check_value() const {
     if (auto v = RunStateStatics::value(subject_)) {
       if (v->is_number())
         reading = Reading::of_number(v->get<double>(), v->is_number_float());
-      else if (v->is_boolean())
+      else if (v->is_boolean()) {
         reading = Reading::of_text(v->get<bool>() ? "true" : "false");
-      else
+        reading.plain = true;
+      } else
         reading = Reading::of_text(v->is_string() ? v->get<std::string>() : v->dump());
       if (v->is_number_integer()) reading.text = v->dump();
     } else {
@@ -461,7 +463,7 @@ Condition::Result Condition::check_value() const {
     r.held = match_->matches_number(*reading.number, reading.single);
   else
     r.held = match_->matches_text(reading.text);
-  r.found = reading.number ? reading.text : in_quotes(reading.text);
+  r.found = reading.number || reading.plain ? reading.text : in_quotes(reading.text);
   if (match_->numeric() && !reading.number && !ValueMatch::number_in(reading.text))
     r.found += " (not a number)";
   return r;
