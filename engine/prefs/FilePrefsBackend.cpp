@@ -85,6 +85,9 @@ std::string FilePrefsBackend::decode(std::string_view bytes, PrefsData& out) {
   } catch (const json::parse_error& e) {
     // The library's message quotes the bytes it last read: the file's text, not ours to log.
     return "it is not valid JSON (at byte " + std::to_string(e.byte) + ")";
+  } catch (const json::exception&) {
+    // A number beyond any double ("1e999") is out_of_range, not a parse error.
+    return "it holds a number JSON cannot represent";
   }
   if (!root.is_object()) return "the top level is not a JSON object";
 

@@ -1,5 +1,7 @@
 #include "game/sim/Sim.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -16,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "game/sim/Autopilot.h"
+#include "game/sim/Monkey.h"
 #include "game/sim/PointerQueue.h"
 #include "game/sim/RunStateStatics.h"
 #include "game/sim/ScriptRunner.h"
@@ -97,7 +100,7 @@ int Sim::run_frames() {
   }
   Run run;
   run.limit = options_.frame_limit();
-  if (!run.limit && !script && !options_.autoplay) run.limit = kDefaultFrames;
+  if (!run.limit && !script && !options_.autoplay && !options_.monkey) run.limit = kDefaultFrames;
   // A script's `restart` ends the game and starts another on the same store.
   for (bool first = true;; first = false) {
     const Session ended = run_session(dir, script.get(), first, run);
@@ -136,6 +139,7 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
   }
 
   std::unique_ptr<Autopilot> autopilot;
+  std::unique_ptr<Monkey> monkey;
   // The script outlives this game: it lets go of it before the game ends.
   struct Detach {
     ScriptRunner* script;
@@ -154,9 +158,15 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
   } else if (options_.autoplay) {
     autopilot = std::make_unique<Autopilot>(engine, pointer, lookups, out_);
     autopilot->start_autoplay(options_.missions);
+  } else if (options_.monkey) {
+    monkey = std::make_unique<Monkey>(engine, pointer, lookups, out_, *options_.monkey,
+                                      options_.presses, *options_.monkey % 2 == 1);
   }
 
   engine.load_scene(0);
+  // Seconds of real time; a frame that takes longer is a frozen game to a player.
+  constexpr double kFrozenFrame = 1.0;
+  double slowest_frame = 0.0;
   bool finished = false;
   for (; !run.limit || run.frame < *run.limit; ++run.frame) {
     if (script) {
@@ -171,12 +181,35 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
       finished = true;
       break;
     }
+    if (monkey && monkey->update() != Monkey::Status::Running) {
+      finished = true;
+      break;
+    }
     if (runtime.platform().quit_requested()) break;
+    const auto before = std::chrono::steady_clock::now();
     engine.step(dt);
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    slowest_frame = std::max(slowest_frame, took);
+    if (monkey && took > kFrozenFrame) {
+      err_ << "monkey: frame " << run.frame << " took " << took << " s\n";
+      break;
+    }
   }
 
   int code = 0;
-  if (script) {
+  if (monkey) {
+    if (!finished) {
+      if (monkey->status() == Monkey::Status::Running && slowest_frame <= kFrozenFrame)
+        err_ << "monkey: the run's limit came first\n";
+      code = 1;
+    } else if (monkey->status() != Monkey::Status::Succeeded) {
+      err_ << "monkey: " << monkey->failure() << "\n";
+      code = 1;
+    } else {
+      out_ << "monkey: slowest frame " << static_cast<int>(slowest_frame * 1000) << " ms\n";
+    }
+  } else if (script) {
     if (!finished) script->interrupt("the run's limit came first");
     code = script->exit_code();
   } else if (autopilot) {

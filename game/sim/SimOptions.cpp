@@ -81,6 +81,17 @@ SimOptions::Parsed SimOptions::parse(const std::vector<std::string>& args) {
       }
     } else if (a == "--script") {
       if (value(v)) o.script = v;
+    } else if (a == "--monkey") {
+      std::uint32_t seed = 0;
+      if (value(v)) {
+        if (!parse_number(v, seed))
+          p.error = "--monkey " + v + ": expected a seed, a whole number 0 to 4294967295";
+        else
+          o.monkey = seed;
+      }
+    } else if (a == "--presses") {
+      if (value(v) && (!parse_number(v, o.presses) || o.presses < 0 || o.presses > 1000000))
+        p.error = "--presses " + v + ": expected a whole number of presses, 0 to 1000000";
     } else if (a == "--frames") {
       std::int64_t n = 0;
       if (value(v)) {
@@ -106,6 +117,8 @@ SimOptions::Parsed SimOptions::parse(const std::vector<std::string>& args) {
     p.error = "--missions only goes with --autoplay";
   else if (o.autoplay && !o.script.empty())
     p.error = "--autoplay and --script exclude each other";
+  else if (o.monkey && (o.autoplay || !o.script.empty()))
+    p.error = "--monkey goes with neither --autoplay nor --script";
   if (!missions_given) o.missions = parse_missions("all", p.error);
   return p;
 }
@@ -131,6 +144,10 @@ std::string SimOptions::usage() {
          "  --autoplay           play the missions as a player would, one line per mission\n"
          "  --missions LIST      with --autoplay: 1,3-5 or all (default all)\n"
          "  --script FILE        run a script; exit 0 when every expect held, 1 otherwise\n"
+         "  --monkey SEED        press random controls and keys, then find the way back to the\n"
+         "                       main menu (odd seeds let the autopilot play missions between\n"
+         "                       bursts); exit 1 when there is none or a frame took over 1 s\n"
+         "  --presses N          with --monkey: how many presses (default 300)\n"
          "  --state              print the state as one JSON object at the end\n"
          "  --frames N           stop after N frames\n"
          "  --seconds S          stop after S seconds\n"

@@ -21,6 +21,10 @@ struct SimOptions {
   // Missions counted from 1, in the order given, without repeats; all ten unless --missions.
   std::vector<int> missions;
   std::filesystem::path script;
+  // --monkey SEED: random presses from this seed, then back to the main menu; odd seeds let
+  // the autopilot play missions between bursts.
+  std::optional<std::uint32_t> monkey;
+  int presses = 300;  // --presses N
   bool state = false;
   std::optional<std::int64_t> frames;  // stop after this many frames
   std::optional<double> seconds;       // stop after this many seconds of unscaled time

@@ -170,6 +170,7 @@ TEST_F(FilePrefsBackendTest, DamagedFileIsSetAsideAndTheGameStartsFromDefaults) 
       {"text not a string", R"({"version": 1, "ints": {}, "texts": {"name": true}})"},
       {"key of both kinds", R"({"version": 1, "ints": {"k": 1}, "texts": {"k": "one"}})"},
       {"bytes not UTF-8", "{\"version\": 1, \"ints\": {}, \"texts\": {\"name\": \"\xff\"}}"},
+      {"number beyond a double", R"({"version": 1, "ints": {"volume": 1e999}, "texts": {}})"},
       {"NUL-filled", std::string(300, '\0')},
       {"garbage", "\x8f\x01\xfe{\x7f\"\x1b[2J\xc3("},
       {"duplicate keys", R"({"version": 1, "ints": {"volume": 7, "volume": 8}, "texts": {}})"},
