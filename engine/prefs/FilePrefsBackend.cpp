@@ -389,4 +389,8 @@ std::filesystem::path FilePrefsBackend::default_dir() {
   return fs::path("skipwagon");
 }
 
+std::string FilePrefsBackend::encode(const PrefsData& data) {
+  return engine::encode(data);
+}
+
 }  // namespace engine

@@ -51,6 +51,9 @@ class FilePrefsBackend : public PrefsBackend {
   // $HOME/.local/share/skipwagon.
   static std::filesystem::path default_dir();
 
+  // The text decode() reads back: the browser's storage keeps the same text in one item.
+  static std::string encode(const PrefsData& data);
+
  private:
   enum class Access { Unknown, Owner, AnotherCopy, Unreadable };
 

@@ -1,0 +1,209 @@
+// skipwagon.js: the game in a browser page. The state lives on the heap and outlives main(),
+// which sets everything up and returns; the browser's frame callback then steps and draws one
+// frame at a time (a blocking loop would freeze the page, and unwinding main would destroy
+// the game with it).
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/input/InputState.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DataRoot.h"
+#include "engine/platform/Runtime.h"
+#include "engine/platform/openal/OpenALAudioDevice.h"
+#include "engine/platform/web/WebPage.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/platform/web/WebPrefsBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/vehicle/ControlSettings.h"
+#include "engine/vehicle/TruckController.h"
+#include "game/models/sprites/GameSprites.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/MinimapFraming.h"
+#include "game/sim/ButtonLocator.h"
+#include "game/sim/GameLookups.h"
+#include "game/sim/SceneLookups.h"
+#include "game/sim/StateDump.h"
+
+// The page's side (apps/web/page.js): a message instead of the game, and the note that tilt
+// steering fell back to the buttons.
+// clang-format off: the bodies are JavaScript, which clang-format would mangle
+EM_JS(void, sw_web_fatal, (const char* message), {
+  if (window.skipwagonPage) window.skipwagonPage.fatal(UTF8ToString(message));
+});
+EM_JS(void, sw_web_ready, (), {
+  if (window.skipwagonPage) window.skipwagonPage.ready();
+});
+EM_JS(int, sw_web_tilt_refused, (),
+      { return (window.skipwagonPage && window.skipwagonPage.tiltRefused) ? 1 : 0; });
+EM_JS(void, sw_web_tilt_fallback, (), {
+  if (window.skipwagonPage) window.skipwagonPage.tiltFallback();
+});
+// clang-format on
+
+namespace {
+
+// The packaged virtual folder (apps/web/CMakeLists.txt) holding content/ and fonts/.
+constexpr const char* kDataFolder = "/skipwagon";
+// How long the motion sensor may stay silent before tilt steering counts as absent (seconds of
+// real time); a phone reports within a few frames once allowed.
+constexpr double kTiltGrace = 2.0;
+
+struct App {
+  std::unique_ptr<engine::WebPage> page;
+  std::unique_ptr<engine::Runtime> runtime;
+  std::unique_ptr<engine::PhysicsWorld> physics;
+  std::unique_ptr<engine::AnimationSystem> animation;
+  engine::UiSystem ui;
+  std::unique_ptr<engine::GlRenderer> renderer;
+  double last_ms = 0.0;
+  double real_seconds = 0.0;
+  bool tilt_fallback_told = false;
+  game::SceneLookups lookups;  // for the page hooks: buttons by binding, the truck
+  std::string hook_text;       // the last text handed to a page hook
+};
+
+App* g_app = nullptr;
+
+// Tilt steering needs the motion sensor: where there is none (a laptop), or the player refused
+// it (iOS asks), the buttons scheme takes over and the page says so once.
+void fall_back_from_tilt(App& app) {
+  auto& settings = engine::ControlSettings::instance();
+  if (settings.scheme() != engine::SteeringScheme::Tilt || app.page->has_tilt()) return;
+  if (!sw_web_tilt_refused() && app.real_seconds < kTiltGrace) return;
+  settings.set_scheme(engine::SteeringScheme::TouchButtons);
+  if (!app.tilt_fallback_told) sw_web_tilt_fallback();
+  app.tilt_fallback_told = true;
+}
+
+void frame() {
+  App& app = *g_app;
+  const double now = emscripten_get_now();
+  // The engine clamps a long frame (a tab back from the background) to its max_delta().
+  const double dt = app.last_ms > 0 ? (now - app.last_ms) / 1000.0 : 1.0 / 60;
+  app.last_ms = now;
+  app.real_seconds += dt;
+  engine::Runtime& rt = *app.runtime;
+  if (rt.platform().quit_requested()) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  app.page->poll(engine::InputState::current());
+  fall_back_from_tilt(app);
+  rt.engine().step(dt);
+  const engine::Vec2 fb = app.page->framebuffer_size();
+  app.renderer->render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &app.ui,
+                             game::MinimapFraming::views(rt.engine()));
+}
+
+}  // namespace
+
+// The page's test and debugging hooks, each answering JSON that stays valid until the next
+// call. The game's state, in the shape skipwagon-sim's --state prints:
+extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_state_json() {
+  if (!g_app) return "null";
+  g_app->hook_text = game::StateDump::capture().dump();
+  return g_app->hook_text.c_str();
+}
+
+// Where a player would tap for a button named as scripts name it ("MainMenu.Play",
+// "button:Rate"), or for the centre of the active UI object "object:NAME" (the pedals, which
+// are no buttons): {"x", "y"} in CSS pixels of the canvas, or {"error"}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_find_button(const char* binding) {
+  if (!g_app) return "null";
+  nlohmann::json out;
+  std::string error;
+  const std::string_view text = binding;
+  const engine::Vec2 css = g_app->page->css_per_pixel();
+  if (text.starts_with("object:")) {
+    engine::GameObject* o = g_app->runtime->engine().find(std::string(text.substr(7)));
+    const engine::Canvas* canvas = o ? o->get_component_in_parent<engine::Canvas>() : nullptr;
+    if (canvas && o->active_in_hierarchy()) {
+      const engine::Rect r = canvas->canvas_to_screen(engine::RectTransform::rect_of(*o));
+      out = {{"x", (r.x + r.w / 2) * css.x}, {"y", (r.y + r.h / 2) * css.y}};
+    } else {
+      out = {{"error", "no active UI object " + std::string(text.substr(7))}};
+    }
+  } else if (const auto b = game::ButtonLocator::parse(binding, error)) {
+    const auto found = game::ButtonLocator::find(*b, g_app->ui, g_app->lookups);
+    if (found.ok())
+      out = {{"x", found.centre.x * css.x}, {"y", found.centre.y * css.y}};
+    else
+      out = {{"error", found.error}};
+  } else {
+    out = {{"error", error}};
+  }
+  g_app->hook_text = out.dump();
+  return g_app->hook_text.c_str();
+}
+
+// The driven truck: {"x", "y", "z"} in metres and "kmh", or null while there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_truck() {
+  if (!g_app) return "null";
+  engine::TruckController* truck = g_app->lookups.truck ? g_app->lookups.truck() : nullptr;
+  nlohmann::json out;
+  if (truck) {
+    const engine::Vec3 p = truck->transform().position();
+    out = {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"kmh", truck->speed_kmh()}};
+  }
+  g_app->hook_text = out.dump();
+  return g_app->hook_text.c_str();
+}
+
+int main() {
+  engine::DataRoot::set(kDataFolder);
+  std::string error;
+  auto page = engine::WebPage::open({}, &error);
+  if (!page) {
+    sw_web_fatal(("Skipwagon needs WebGL 2, which " + error.substr(5) + ".").c_str());
+    return 1;
+  }
+  game::SceneAssets assets;
+  try {
+    assets = game::load_assets(game::GameContent::default_dir());
+  } catch (const engine::ContentError& e) {
+    sw_web_fatal((std::string("A content file is broken: ") + e.what()).c_str());
+    return 1;
+  }
+
+  g_app = new App();
+  App& app = *g_app;
+  app.page = std::move(page);
+  // Web Audio behind OpenAL; the browser lets it sound from the first tap, click or key.
+  auto audio = std::make_unique<engine::OpenALAudioDevice>();
+  std::unique_ptr<engine::AudioDevice> device;
+  if (audio->ok())
+    device = std::move(audio);
+  else
+    device = std::make_unique<engine::NullAudioDevice>();
+  // The store loads here, before the first frame.
+  app.runtime =
+      std::make_unique<engine::Runtime>(std::make_unique<engine::WebPrefsBackend>(),
+                                        std::move(device), std::make_unique<engine::WebPlatform>());
+  engine::Engine& e = app.runtime->engine();
+  app.physics = std::make_unique<engine::PhysicsWorld>(e);
+  app.animation = std::make_unique<engine::AnimationSystem>(e);
+  app.page->attach_ui(&app.ui);
+  app.renderer = std::make_unique<engine::GlRenderer>();
+  game::GameSprites::install(*app.renderer);
+  game::GameLookups::install(app.lookups);
+  app.lookups.roads = [content = assets.content] { return &content->town().roads(); };
+  app.lookups.complete_defaults();
+  game::register_scenes(e, assets);
+  e.load_scene(0);
+  sw_web_ready();
+  // The browser calls frame() before each repaint; main returns and the runtime stays.
+  emscripten_set_main_loop(frame, 0, 0);
+  return 0;
+}

@@ -1,0 +1,146 @@
+// The page around skipwagon.js: checks for WebGL2 before anything is downloaded, shows a
+// loading bar while the files arrive, asks for fullscreen, the landscape lock and (on iOS) the
+// motion sensor from the first tap, and shows the "turn your phone" overlay in portrait. The
+// game reads `window.skipwagonPage` each frame (engine/platform/web) and calls back into it.
+'use strict';
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('canvas');
+  const touchDevice = window.matchMedia('(pointer: coarse)').matches;
+
+  const page = {
+    portrait: false,     // a phone held upright: the game pauses, the overlay asks to turn it
+    tiltRefused: false,  // the player said no to the motion sensor (iOS)
+    started: false,
+    ready() {
+      page.started = true;
+      $('loading').classList.add('hidden');
+      canvas.focus();
+    },
+    fatal(text) {
+      $('loading').classList.add('hidden');
+      $('message-text').textContent = text;
+      $('message').classList.remove('hidden');
+    },
+    ended() {
+      page.fatal('The game has ended. Reload the page to play again.');
+    },
+    tiltSeen() {},
+    tiltFallback() {
+      toast('Tilt steering needs the motion sensor, which this device does not offer here: ' +
+            'steer with the on-screen buttons.');
+    },
+  };
+  window.skipwagonPage = page;
+
+  let toastTimer = 0;
+  function toast(text) {
+    const t = $('toast');
+    t.textContent = text;
+    t.classList.remove('hidden');
+    clearTimeout(toastTimer);
+    toastTimer = setTimeout(() => t.classList.add('hidden'), 6000);
+  }
+
+  // Portrait only counts on touch devices: a narrow desktop window is not a phone to turn.
+  const portraitQuery = window.matchMedia('(orientation: portrait)');
+  function updateOrientation() {
+    page.portrait = touchDevice && portraitQuery.matches;
+    $('turn').classList.toggle('hidden', !page.portrait);
+  }
+  portraitQuery.addEventListener('change', updateOrientation);
+  window.addEventListener('resize', updateOrientation);
+  updateOrientation();
+
+  // From the first tap, click or key (browsers allow these only from a user's gesture):
+  // fullscreen, then the landscape lock (which most browsers grant only in fullscreen), and
+  // the motion sensor where the browser asks the player first (iOS 13+).
+  function firstGesture() {
+    window.removeEventListener('pointerdown', firstGesture, true);
+    window.removeEventListener('keydown', firstGesture, true);
+    const root = document.documentElement;
+    const fs = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (fs && touchDevice) {
+      Promise.resolve(fs.call(root, { navigationUI: 'hide' }))
+        .then(() => screen.orientation && screen.orientation.lock &&
+                    screen.orientation.lock('landscape'))
+        .catch(() => {});
+    }
+    const motion = window.DeviceMotionEvent;
+    if (motion && typeof motion.requestPermission === 'function') {
+      motion.requestPermission()
+        .then((answer) => { page.tiltRefused = answer !== 'granted'; })
+        .catch(() => { page.tiltRefused = true; });
+    }
+  }
+  window.addEventListener('pointerdown', firstGesture, true);
+  window.addEventListener('keydown', firstGesture, true);
+  // No long-press menu, no pinch zoom (iOS ignores user-scalable=no), no double-tap zoom.
+  document.addEventListener('contextmenu', (e) => e.preventDefault());
+  document.addEventListener('gesturestart', (e) => e.preventDefault());
+  document.addEventListener('dblclick', (e) => e.preventDefault());
+
+  // Hooks for tests and debugging (apps/web/main.cpp): the game's state as skipwagon-sim's
+  // --state prints it, where to tap for a button, and the truck's position and speed.
+  const hook = (fn, ...args) => (page.started ? JSON.parse(Module.UTF8ToString(fn(...args))) : null);
+  window.skipwagonState = () => hook(Module._skipwagon_state_json);
+  window.skipwagonTruck = () => hook(Module._skipwagon_truck);
+  window.skipwagonButton = (binding) => {
+    if (!page.started) return null;
+    const n = Module.lengthBytesUTF8(binding) + 1;
+    const p = Module._malloc(n);
+    Module.stringToUTF8(binding, p, n);
+    try {
+      return hook(Module._skipwagon_find_button, p);
+    } finally {
+      Module._free(p);
+    }
+  };
+
+  // Browsers let audio start only from a gesture; Chrome counts a touch's end, not its start,
+  // so every Web Audio context the game makes is resumed on the next tap, click or key.
+  const contexts = [];
+  const NativeAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (NativeAudioContext) {
+    const Recorded = function (...args) {
+      const ctx = new NativeAudioContext(...args);
+      contexts.push(ctx);
+      return ctx;
+    };
+    Recorded.prototype = NativeAudioContext.prototype;
+    window.AudioContext = window.webkitAudioContext = Recorded;
+    const resume = () => contexts.forEach((c) => c.state === 'suspended' && c.resume().catch(() => {}));
+    ['pointerup', 'touchend', 'keydown', 'click'].forEach((t) => window.addEventListener(t, resume, true));
+  }
+
+  const probe = document.createElement('canvas').getContext('webgl2');
+  if (!probe) {
+    page.fatal('Skipwagon needs WebGL 2, which this browser does not offer (or has switched ' +
+               'off). A current Chrome, Firefox, Safari or Edge runs it.');
+    return;
+  }
+
+  // Emscripten reports the packaged data's download as "Downloading data... (got/total)".
+  function setStatus(text) {
+    const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+    if (m) {
+      const share = Number(m[1]) / Number(m[2]);
+      $('bar-fill').style.width = Math.round(20 + 75 * share) + '%';
+      $('loading-text').textContent = 'Loading… ' + Math.round(share * 100) + ' %';
+    } else if (text) {
+      $('loading-text').textContent = 'Starting…';
+    }
+  }
+  window.Module = {
+    canvas,
+    setStatus,
+    print: (t) => console.log(t),
+    printErr: (t) => console.warn(t),
+    onAbort: (what) => page.fatal('The game stopped with an error (' + what + '). Reload the page to try again.'),
+  };
+  $('bar-fill').style.width = '10%';
+  const script = document.createElement('script');
+  script.src = 'skipwagon.js';
+  script.onerror = () => page.fatal('The game could not be downloaded. Check the connection and reload.');
+  document.body.appendChild(script);
+})();

@@ -1,0 +1,301 @@
+#include "engine/platform/web/WebPage.h"
+
+#include <emscripten/emscripten.h>
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/input/InputState.h"
+#include "engine/ui/UiSystem.h"
+
+// The page's own state (apps/web/page.js keeps it): whether a phone is held in portrait, with
+// the "turn your phone" overlay up; the screen's rotation in degrees.
+// clang-format off: the bodies are JavaScript, which clang-format would mangle
+EM_JS(int, sw_web_portrait, (),
+      { return (window.skipwagonPage && window.skipwagonPage.portrait) ? 1 : 0; });
+EM_JS(int, sw_web_screen_angle, (), {
+  const o = screen.orientation;
+  if (o && typeof o.angle == 'number') return o.angle;
+  return typeof window.orientation == 'number' ? (window.orientation + 360) % 360 : 0;
+});
+EM_JS(void, sw_web_tilt_seen, (), {
+  if (window.skipwagonPage) window.skipwagonPage.tiltSeen();
+});
+// clang-format on
+
+namespace engine {
+
+namespace {
+
+constexpr double kGravity = 9.81;        // m/s^2
+constexpr int kTouchPointerBase = 1000;  // UI pointer ids of touches: 1000 + the touch identifier
+
+// engine::Key for a KeyboardEvent.code, or Key::Count for keys the game does not use.
+Key key_for(std::string_view code) {
+  struct Entry {
+    const char* code;
+    Key key;
+  };
+  static constexpr Entry kKeys[] = {
+      {"ArrowUp", Key::Up},       {"ArrowDown", Key::Down}, {"ArrowLeft", Key::Left},
+      {"ArrowRight", Key::Right}, {"KeyW", Key::W},         {"KeyA", Key::A},
+      {"KeyS", Key::S},           {"KeyD", Key::D},         {"Space", Key::Space},
+      {"Escape", Key::Escape},    {"KeyH", Key::H},
+  };
+  for (const Entry& e : kKeys)
+    if (code == e.code) return e.key;
+  return Key::Count;
+}
+
+}  // namespace
+
+std::unique_ptr<WebPage> WebPage::open(const Options& o, std::string* error) {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_TRUE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_FALSE;
+  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx =
+      emscripten_webgl_create_context(o.canvas.c_str(), &attrs);
+  if (ctx <= 0) {
+    if (error) *error = "this browser offers no WebGL2 on the canvas";
+    return nullptr;
+  }
+  emscripten_webgl_make_context_current(ctx);
+  std::unique_ptr<WebPage> page(new WebPage());
+  page->options_ = o;
+  page->context_ = ctx;
+  const char* canvas = page->options_.canvas.c_str();
+  WebPage* self = page.get();
+  const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_keydown_callback(window, self, EM_TRUE, on_key);
+  emscripten_set_keyup_callback(window, self, EM_TRUE, on_key);
+  emscripten_set_mousedown_callback(canvas, self, EM_TRUE, on_mouse);
+  // Moves and releases are followed on the window, so a drag that leaves the canvas ends.
+  emscripten_set_mousemove_callback(window, self, EM_TRUE, on_mouse);
+  emscripten_set_mouseup_callback(window, self, EM_TRUE, on_mouse);
+  emscripten_set_touchstart_callback(canvas, self, EM_TRUE, on_touch);
+  emscripten_set_touchmove_callback(canvas, self, EM_TRUE, on_touch);
+  emscripten_set_touchend_callback(canvas, self, EM_TRUE, on_touch);
+  emscripten_set_touchcancel_callback(canvas, self, EM_TRUE, on_touch);
+  emscripten_set_devicemotion_callback(self, EM_TRUE, on_motion);
+  emscripten_set_blur_callback(window, self, EM_TRUE, on_focus);
+  emscripten_set_focus_callback(window, self, EM_TRUE, on_focus);
+  emscripten_set_visibilitychange_callback(self, EM_TRUE, on_visibility);
+  emscripten_set_webglcontextlost_callback(canvas, self, EM_TRUE, on_context_lost);
+  EmscriptenVisibilityChangeEvent vis;
+  if (emscripten_get_visibility_status(&vis) == EMSCRIPTEN_RESULT_SUCCESS)
+    page->visible_ = !vis.hidden;
+  page->resize_if_needed();
+  return page;
+}
+
+WebPage::~WebPage() {
+  const char* canvas = options_.canvas.c_str();
+  const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_keydown_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_devicemotion_callback(nullptr, EM_TRUE, nullptr);
+  emscripten_set_blur_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_focus_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_TRUE, nullptr);
+  if (context_ > 0) emscripten_webgl_destroy_context(context_);
+}
+
+void WebPage::attach_ui(UiSystem* ui) {
+  ui_ = ui;
+  if (ui_) ui_->set_screen_size(framebuffer_size());
+}
+
+std::array<int, 2> WebPage::buffer_size(Vec2 css, double ratio, const Options& o) {
+  double r = std::clamp(ratio, 0.5, std::max(0.5, o.max_pixel_ratio));
+  const double w = std::max(1.0, static_cast<double>(css.x));
+  const double h = std::max(1.0, static_cast<double>(css.y));
+  if (w * h * r * r > o.max_pixels) r = std::sqrt(o.max_pixels / (w * h));
+  return {std::max(1, static_cast<int>(std::lround(w * r))),
+          std::max(1, static_cast<int>(std::lround(h * r)))};
+}
+
+std::optional<float> WebPage::tilt_from_gravity(double gx, double gy, double gz, int angle_deg) {
+  const double g = std::sqrt(gx * gx + gy * gy + gz * gz);
+  if (!(g > 0.2 * kGravity)) return std::nullopt;  // free fall, or no gravity in the reading
+  // The screen's rightward direction in device axes; the reaction to gravity points up, so it
+  // runs against that direction when the right edge is lowered.
+  const double a = angle_deg * M_PI / 180.0;
+  const double along_right = gx * std::cos(a) - gy * std::sin(a);
+  const double s = std::clamp(-along_right / g, -1.0, 1.0);
+  return static_cast<float>(std::asin(s) * 180.0 / M_PI);
+}
+
+void WebPage::resize_if_needed() {
+  double w = 0, h = 0;
+  emscripten_get_element_css_size(options_.canvas.c_str(), &w, &h);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const Vec2 css{static_cast<float>(w), static_cast<float>(h)};
+  if (css == css_ && ratio == ratio_ && width_ > 0) return;
+  css_ = css;
+  ratio_ = ratio;
+  const auto size = buffer_size(css, ratio, options_);
+  width_ = size[0];
+  height_ = size[1];
+  emscripten_set_canvas_element_size(options_.canvas.c_str(), width_, height_);
+  if (ui_) ui_->set_screen_size(framebuffer_size());
+}
+
+Vec2 WebPage::to_pixels(double css_x, double css_y) const {
+  const float kx = css_.x > 0 ? static_cast<float>(width_) / css_.x : 1.0f;
+  const float ky = css_.y > 0 ? static_cast<float>(height_) / css_.y : 1.0f;
+  return {static_cast<float>(css_x) * kx, static_cast<float>(css_y) * ky};
+}
+
+Vec2 WebPage::css_per_pixel() const {
+  return {width_ > 0 ? css_.x / static_cast<float>(width_) : 1.0f,
+          height_ > 0 ? css_.y / static_cast<float>(height_) : 1.0f};
+}
+
+bool WebPage::focused() const {
+  return visible_ && window_focused_ && !sw_web_portrait();
+}
+
+void WebPage::lift_everything() {
+  // Keys and fingers held while the page goes away never get their release.
+  keys_.fill(false);
+  mouse_down_ = false;
+  if (ui_) ui_->cancel_pointers();
+}
+
+void WebPage::poll(InputState& input) {
+  resize_if_needed();
+  const bool focus = focused();
+  if (!focus && input.focused()) lift_everything();
+  input.set_focused(focus);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(Key::Count); ++k)
+    input.set_key(static_cast<Key>(k), keys_[k] || pressed_[k]);
+  pressed_.fill(false);
+  input.set_tilt_degrees(tilt_);
+
+  // The first gamepad with the standard mapping (buttons and axes in the W3C order).
+  GamepadState& pad = input.gamepad();
+  pad = GamepadState{};
+  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+  const int n = emscripten_get_num_gamepads();
+  for (int i = 0; i < n; ++i) {
+    EmscriptenGamepadEvent g;
+    if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected) continue;
+    if (std::strcmp(g.mapping, "standard") != 0 || g.numButtons < 10 || g.numAxes < 2) continue;
+    pad.connected = true;
+    pad.left_x = static_cast<float>(g.axis[0]);
+    pad.left_y = static_cast<float>(-g.axis[1]);  // the browser's +y is pulled back
+    pad.left_trigger = static_cast<float>(g.analogButton[6]);
+    pad.right_trigger = static_cast<float>(g.analogButton[7]);
+    pad.south = g.digitalButton[0];
+    pad.east = g.digitalButton[1];
+    pad.north = g.digitalButton[3];
+    pad.start = g.digitalButton[9];
+    break;
+  }
+}
+
+EM_BOOL WebPage::on_key(int type, const EmscriptenKeyboardEvent* e, void* user) {
+  auto* self = static_cast<WebPage*>(user);
+  const Key k = key_for(e->code);
+  if (k == Key::Count) return EM_FALSE;  // the browser keeps its own keys (reload, tab, ...)
+  const auto i = static_cast<std::size_t>(k);
+  self->keys_[i] = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  if (self->keys_[i]) self->pressed_[i] = true;
+  return EM_TRUE;  // no page scrolling by arrows or space
+}
+
+EM_BOOL WebPage::on_mouse(int type, const EmscriptenMouseEvent* e, void* user) {
+  auto* self = static_cast<WebPage*>(user);
+  if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+  // Window coordinates: the page lays the canvas over the whole viewport from its top left.
+  const Vec2 p = self->to_pixels(e->clientX, e->clientY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    self->mouse_down_ = true;
+    if (self->ui_) self->ui_->pointer_down(UiSystem::kMousePointer, p);
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+    if (!self->mouse_down_) return EM_FALSE;
+    self->mouse_down_ = false;
+    if (self->ui_) self->ui_->pointer_up(UiSystem::kMousePointer, p);
+  } else if (self->mouse_down_) {
+    if (self->ui_) self->ui_->pointer_move(UiSystem::kMousePointer, p);
+  }
+  return EM_FALSE;
+}
+
+EM_BOOL WebPage::on_touch(int type, const EmscriptenTouchEvent* e, void* user) {
+  auto* self = static_cast<WebPage*>(user);
+  if (!self->ui_) return EM_TRUE;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const int id = kTouchPointerBase + static_cast<int>(t.identifier);
+    const Vec2 p = self->to_pixels(t.targetX, t.targetY);
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART:
+        self->ui_->pointer_down(id, p);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE:
+        self->ui_->pointer_move(id, p);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHEND:
+        self->ui_->pointer_up(id, p);
+        break;
+      default:
+        // A cancelled touch lifts without clicking: the system took it (a call, a gesture).
+        self->ui_->cancel_pointers();
+        return EM_TRUE;
+    }
+  }
+  return EM_TRUE;  // no emulated mouse events, no scrolling or zoom by the finger
+}
+
+EM_BOOL WebPage::on_motion(int, const EmscriptenDeviceMotionEvent* e, void* user) {
+  auto* self = static_cast<WebPage*>(user);
+  if (!(e->supportedFields &
+        EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
+    return EM_FALSE;
+  const bool first = !self->tilt_;
+  self->tilt_ =
+      tilt_from_gravity(e->accelerationIncludingGravityX, e->accelerationIncludingGravityY,
+                        e->accelerationIncludingGravityZ, sw_web_screen_angle());
+  if (first && self->tilt_) sw_web_tilt_seen();
+  return EM_FALSE;
+}
+
+EM_BOOL WebPage::on_focus(int type, const EmscriptenFocusEvent*, void* user) {
+  auto* self = static_cast<WebPage*>(user);
+  self->window_focused_ = type == EMSCRIPTEN_EVENT_FOCUS;
+  return EM_FALSE;
+}
+
+EM_BOOL WebPage::on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  auto* self = static_cast<WebPage*>(user);
+  self->visible_ = !e->hidden;
+  return EM_FALSE;
+}
+
+EM_BOOL WebPage::on_context_lost(int, const void*, void*) {
+  Log::warning("web: the WebGL context was lost; reload the page");
+  return EM_TRUE;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <emscripten/html5.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/input/InputState.h"
+
+namespace engine {
+
+class UiSystem;
+
+// The page the game runs in: a WebGL2 context on the canvas, the canvas's drawing buffer kept
+// at its CSS size times devicePixelRatio (capped), and the browser's input and lifecycle
+// turned into what the engine reads:
+// - touches go to the UI by touch identifier (one thumb can hold GO while the other steers),
+//   the mouse as UiSystem::kMousePointer;
+// - keys by their code (arrows/WASD, space, Esc, H), gamepads with the standard mapping;
+// - tilt from the device's motion sensor, as degrees of sideways tilt of the held screen;
+// - focus: false while the page is hidden, the window is not focused, or a phone is held in
+//   portrait (the page shows its "turn your phone" overlay then). The game pauses on that.
+// One per page; the object must outlive every callback (the app keeps it on the heap).
+class WebPage {
+ public:
+  struct Options {
+    std::string canvas = "#canvas";
+    // The drawing buffer's pixels per CSS pixel are capped here, and its total size at
+    // max_pixels: software and phone GPUs pay per pixel.
+    double max_pixel_ratio = 2.0;
+    double max_pixels = 1920.0 * 1080.0;
+  };
+
+  // Null (with the reason in `error`) when the canvas has no WebGL2.
+  static std::unique_ptr<WebPage> open(const Options& options, std::string* error = nullptr);
+  ~WebPage();
+  WebPage(const WebPage&) = delete;
+  WebPage& operator=(const WebPage&) = delete;
+
+  // Pointer events go to `ui` in drawing-buffer pixels, and its screen size follows the buffer.
+  void attach_ui(UiSystem* ui);
+  // Once per frame before the engine steps: resizes the buffer when the canvas's CSS size or
+  // the pixel ratio changed, and writes keys, gamepad, tilt and focus into `input`.
+  void poll(InputState& input);
+
+  Vec2 framebuffer_size() const {
+    return {static_cast<float>(width_), static_cast<float>(height_)};
+  }
+  // CSS pixels per drawing-buffer pixel, on each axis.
+  Vec2 css_per_pixel() const;
+  bool focused() const;
+  // Whether the device's motion sensor has reported (tilt steering can work).
+  bool has_tilt() const { return tilt_.has_value(); }
+
+  // The drawing-buffer size for a canvas of `css` CSS pixels at `ratio` device pixels per CSS
+  // pixel, under the caps of `o`.
+  static std::array<int, 2> buffer_size(Vec2 css, double ratio, const Options& o);
+  // Sideways tilt in degrees (positive with the screen's right edge lowered) from the gravity
+  // reaction the motion sensor reports in device axes (m/s^2) and the screen's rotation
+  // (screen.orientation.angle: 0 portrait, 90 or 270 landscape); nullopt for a reading that
+  // holds no gravity.
+  static std::optional<float> tilt_from_gravity(double gx, double gy, double gz, int angle_deg);
+
+ private:
+  WebPage() = default;
+  void resize_if_needed();
+  Vec2 to_pixels(double css_x, double css_y) const;
+  void lift_everything();
+
+  static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* self);
+  static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* self);
+  static EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self);
+  static EM_BOOL on_motion(int type, const EmscriptenDeviceMotionEvent* e, void* self);
+  static EM_BOOL on_focus(int type, const EmscriptenFocusEvent* e, void* self);
+  static EM_BOOL on_visibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
+  static EM_BOOL on_context_lost(int type, const void* reserved, void* self);
+
+  Options options_;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  UiSystem* ui_ = nullptr;
+  int width_ = 0, height_ = 0;  // drawing buffer, pixels
+  Vec2 css_{0.0f};              // canvas CSS size
+  double ratio_ = 0.0;
+  bool window_focused_ = true;
+  bool visible_ = true;
+  bool mouse_down_ = false;
+  // Keys by engine::Key, as the key events left them, and those that went down since the last
+  // poll (a key pressed and let go between two frames still reads down for one frame).
+  static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+  std::array<bool, kKeys> keys_{};
+  std::array<bool, kKeys> pressed_{};
+  std::optional<float> tilt_;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+// The browser back end: store pages open in a new tab (window.open with noopener, the address
+// handed over as a string argument, never as script text); quit stops the frame loop and the
+// page says the game has ended.
+class WebPlatform final : public Platform {
+ public:
+  void quit() override;
+  bool quit_requested() const override { return quit_; }
+
+ protected:
+  bool launch_browser(const std::string& url) override;
+
+ private:
+  bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/prefs/PrefsBackend.h"
+
+namespace engine {
+
+// Saved progress in the browser's localStorage: one item (`key`) holding the same text as the
+// desktop's prefs.json (FilePrefsBackend::encode). localStorage is synchronous, so the store
+// is read before the first frame and every commit at the end of a frame is stored when save()
+// returns; docs/web.md says why this and not IndexedDB. Storage the browser refuses (switched
+// off, private mode) or that is full reports through status(), which the game's save notice
+// shows; the game plays on with its in-memory copy.
+class WebPrefsBackend : public PrefsBackend {
+ public:
+  explicit WebPrefsBackend(std::string key = "skipwagon.prefs") : key_(std::move(key)) {}
+
+  PrefsData load() override;
+  bool save(const PrefsData& data) override;
+  std::string describe() const override { return "localStorage[\"" + key_ + "\"]"; }
+  SaveStatus status() const override { return status_; }
+
+  // What a storage call's outcome means for the player (the codes of the JS side).
+  enum class Outcome { Ok = 0, Refused = 1, Full = 2 };
+  static SaveStatus status_for(Outcome outcome);
+
+ private:
+  std::string key_;
+  SaveStatus status_;
+  std::string last_logged_;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+// What the browser tests and the benchmark share: Debian's chromium through playwright-core
+// (no browser download), a phone-landscape context, a local server for the built site, and a
+// Game handle that reads the page's hooks (apps/web/page/page.js) and taps like a finger.
+'use strict';
+const path = require('path');
+const fs = require('fs');
+const { execFileSync } = require('child_process');
+const { chromium } = require(path.join(__dirname, '..', '..', '..', 'node_modules', 'playwright-core'));
+const { createServer } = require(path.join(__dirname, '..', '..', '..', 'scripts', 'serve-web.js'));
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch (e) { /* next */ }
+  }
+  throw new Error('no chromium on PATH (scripts/install-web-deps.sh installs it)');
+}
+
+// Software WebGL2 (SwiftShader through ANGLE), no network chatter, a fresh profile per launch.
+async function launch() {
+  const args = ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader', '--disable-gpu-sandbox', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    '--autoplay-policy=user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: findChromium(), args, headless: true });
+}
+
+// A phone held in landscape: 844 x 390 CSS pixels at 3 device pixels each, touch.
+function phoneContext(browser) {
+  return browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3,
+    isMobile: true, hasTouch: true });
+}
+
+async function serve(dir) {
+  const server = createServer(dir);
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return server;
+}
+
+class Game {
+  static async open(ctx, url, shots) {
+    const g = new Game();
+    g.page = await ctx.newPage();
+    g.shots = shots;
+    g.cdp = await ctx.newCDPSession(g.page);
+    g.page.on('pageerror', (e) => console.log('page error:', e.message));
+    g.page.on('console', (m) => { if (m.type() === 'error') console.log('console:', m.text()); });
+    await g.page.goto(url);
+    await g.started();
+    return g;
+  }
+
+  async started() {
+    await this.page.waitForFunction(() => window.skipwagonPage && window.skipwagonPage.started,
+      null, { timeout: 60000 });
+  }
+
+  sleep(seconds) { return new Promise((r) => setTimeout(r, seconds * 1000)); }
+  async state2() { this.state = await this.page.evaluate(() => window.skipwagonState()); return this.state; }
+  truck() { return this.page.evaluate(() => window.skipwagonTruck()); }
+  find(binding) { return this.page.evaluate((b) => window.skipwagonButton(b), binding); }
+
+  // Polls until `test(state)` holds (it may be async), or fails naming `what`.
+  async waitFor(what, test, seconds = 15) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const s = await this.state2();
+      if (await test(s)) return s;
+      if (Date.now() > end) {
+        throw new Error(`gave up waiting for ${what} after ${seconds} s; scene ${s.scene}, ` +
+          `panels ${JSON.stringify(s.panels)}`);
+      }
+      await this.sleep(0.25);
+    }
+  }
+
+  // A finger's tap at the centre of a button ("Class.Op", "button:NAME", "object:NAME").
+  async tap(binding) {
+    const at = await this.find(binding);
+    if (!at || at.error) throw new Error(`cannot tap ${binding}: ${at && at.error}`);
+    await this.page.touchscreen.tap(at.x, at.y);
+  }
+
+  // Several fingers at once: `points` are every finger on the glass after this event.
+  touch(type, points) {
+    return this.cdp.send('Input.dispatchTouchEvent', { type,
+      touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 8, radiusY: 8, force: 1 })) });
+  }
+
+  async shot(name) {
+    // CSS pixels (844 x 390), not the phone's 3 device pixels each: small files to look at.
+    await this.page.screenshot({ path: path.join(this.shots, `${name}.png`), scale: 'css' });
+  }
+}
+
+module.exports = { launch, phoneContext, serve, Game, fs };

@@ -1,0 +1,186 @@
+// The browser game played in Debian's chromium (headless, software WebGL2) as a phone held in
+// landscape: first launch, consent by tap, coins from the house video, garage, mission
+// selection, mission 1, the briefing closed by taps, the truck driven by two fingers at once
+// (GO held while steering); a phone turned upright and a hidden page pause the mission; a
+// reload keeps the consent and the coins; refused storage shows the save notice and the game
+// plays on.
+//   node journey.test.js SITE_DIR SHOT_DIR
+'use strict';
+const assert = require('assert');
+const path = require('path');
+const fs = require('fs');
+const { launch, phoneContext, serve, Game } = require('./harness');
+
+const site = path.resolve(process.argv[2]);
+const shots = path.resolve(process.argv[3]);
+fs.mkdirSync(shots, { recursive: true });
+
+async function firstLaunch(g) {
+  await g.waitFor('the consent question', (s) => s.panels.includes('TermsPanel'));
+  assert.strictEqual(g.state.prefs.TermsShown, null, 'a first launch has nothing stored');
+  await g.shot('web-consent');
+  await g.tap('UserConsentManager.OnClickYes');
+  await g.waitFor('the main menu', (s) => s.scene === 'MainMenu' && s.panels.some((p) => /menu/i.test(p)), 30);
+  await g.shot('web-main-menu');
+}
+
+async function coinsFromTheVideo(g) {
+  const showing = async () => !(await g.find('object:CloseButton')).error;
+  // The video loads in the background after the consent; a tap before that shows nothing.
+  await g.waitFor('the video', async () => {
+    if (await showing()) return true;
+    await g.tap('object:GetCashBtn');
+    await g.sleep(1);
+    return false;
+  }, 20);
+  await g.sleep(1);
+  await g.shot('web-video');
+  await g.sleep(7);  // watched to its end (5 s), with room for a slow software renderer
+  await g.tap('object:CloseButton');
+  await g.waitFor('500 coins', (s) => s.prefs.RewardedCoins === 500, 20);
+}
+
+async function toMissionOne(g) {
+  await g.tap('MainMenu.Play');
+  await g.waitFor('the garage', () => g.find('TruckSelection1.SelectBtn').then((b) => !b.error), 15);
+  await g.sleep(1);
+  await g.shot('web-garage');
+  await g.tap('TruckSelection1.SelectBtn');
+  await g.waitFor('the mission selection', () => g.find('LevelSelection.ButtonClicked(1)').then((b) => !b.error), 15);
+  await g.sleep(1);
+  await g.shot('web-missions');
+  await g.tap('LevelSelection.ButtonClicked(1)');
+  await g.sleep(0.5);
+  await g.tap('LevelSelection.SelectBtn');
+  await g.waitFor('the mission scene', (s) => s.scene === 'GamePlay', 60);
+  // Mission 1 opens with its cutscene; a player may skip it.
+  await g.waitFor('the cutscene or the briefing', async () =>
+    !(await g.find('cUTsCENE.SkipCutScene1')).error || !(await g.find('ObjectivesScript.GotItBtnLevel1')).error, 60);
+  if (!(await g.find('cUTsCENE.SkipCutScene1')).error) await g.tap('cUTsCENE.SkipCutScene1');
+  await g.waitFor('the briefing', () => g.find('ObjectivesScript.GotItBtnLevel1').then((b) => !b.error), 60);
+  await g.sleep(1.5);  // typed out
+  await g.shot('web-briefing');
+  for (let page = 0; page < 4; ++page) {
+    const b = await g.find('ObjectivesScript.GotItBtnLevel1');
+    if (b.error) break;
+    await g.tap('ObjectivesScript.GotItBtnLevel1');
+    await g.sleep(1);
+  }
+  await g.waitFor('the briefing to close', () => g.find('ObjectivesScript.GotItBtnLevel1').then((b) => !!b.error), 10);
+}
+
+async function driveWithTwoFingers(g) {
+  const start = await g.truck();
+  assert.ok(start, 'a truck to drive');
+  const go = await g.find('object:Accelerate');
+  const right = await g.find('object:SteerRight');
+  assert.ok(!go.error && !right.error, `the pedals are on screen: ${go.error || right.error}`);
+  // Thumb one on GO, then thumb two on the steering button while GO stays held.
+  await g.touch('touchStart', [{ id: 1, ...go }]);
+  await g.sleep(1.5);
+  await g.touch('touchStart', [{ id: 1, ...go }, { id: 2, ...right }]);
+  let moving = start;
+  const moved = () => Math.hypot(moving.x - start.x, moving.z - start.z);
+  for (let i = 0; i < 60 && moved() < 6; ++i) {
+    await g.sleep(0.5);
+    moving = await g.truck();
+  }
+  await g.shot('web-driving');
+  await g.touch('touchEnd', []);
+  assert.ok(moved() > 3, `the truck moved ${moved().toFixed(2)} m (from ${JSON.stringify(start)} to ${JSON.stringify(moving)})`);
+  assert.ok(moving.kmh > 3, `the truck was driving at ${moving.kmh} km/h`);
+}
+
+async function portraitPauses(g) {
+  await g.page.setViewportSize({ width: 390, height: 844 });
+  await g.waitFor('the pause menu behind the overlay', (s) => s.panels.includes('PausePanel'), 10);
+  assert.ok(await g.page.isVisible('#turn'), 'the "turn your phone" overlay is shown');
+  await g.shot('web-portrait');
+  await g.page.setViewportSize({ width: 844, height: 390 });
+  await g.page.waitForSelector('#turn', { state: 'hidden', timeout: 5000 });  // gone in landscape
+  await g.sleep(3);  // the pause card's animation ends before Resume takes taps
+  await g.tap('UIScript.Resume');
+  await g.waitFor('the mission to resume', (s) => !s.panels.includes('PausePanel'), 10);
+}
+
+async function hiddenPagePauses(g) {
+  await g.page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await g.waitFor('the pause menu', (s) => s.panels.includes('PausePanel'), 10);
+  await g.page.evaluate(() => {
+    delete document.hidden;
+    delete document.visibilityState;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await g.sleep(1);
+  await g.shot('web-hidden-paused');
+}
+
+async function reloadKeepsProgress(g) {
+  await g.sleep(0.5);  // the last frame's writes are committed at its end
+  await g.page.reload();
+  await g.started();
+  await g.waitFor('the main menu without the consent question', (s) => s.scene === 'MainMenu', 30);
+  assert.ok(!g.state.panels.includes('TermsPanel'), 'the consent is not asked again');
+  assert.strictEqual(g.state.prefs.RewardedCoins, 500, 'the coins are kept');
+  assert.strictEqual(g.state.prefs.TermsShown, 1, 'the consent answer is kept');
+  await g.sleep(3);
+  await g.shot('web-reloaded');
+}
+
+async function refusedStorage(browser, url) {
+  const ctx = await phoneContext(browser);
+  // Storage switched off: touching localStorage throws, as browsers do with it disabled.
+  await ctx.addInitScript(() => {
+    Object.defineProperty(window, 'localStorage', {
+      get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+    });
+  });
+  const g = await Game.open(ctx, url, shots);
+  await g.waitFor('the consent question', (s) => s.panels.includes('TermsPanel'));
+  const notice = (s) => Object.values(s.texts).some((t) => /^Progress cannot be saved: the browser refuses to store data/.test(t));
+  await g.waitFor('the save notice', notice, 10);
+  await g.tap('UserConsentManager.OnClickYes');
+  await g.waitFor('the main menu', (s) => s.scene === 'MainMenu', 30);
+  await g.sleep(3);
+  assert.ok(notice(await g.state2()), 'the notice stays while saving fails');
+  await g.shot('web-storage-refused');
+  await ctx.close();
+}
+
+(async () => {
+  const server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launch();
+  try {
+    const ctx = await phoneContext(browser);
+    const g = await Game.open(ctx, url, shots);
+    const info = await g.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { buffer: [c.width, c.height], css: [c.clientWidth, c.clientHeight], dpr: devicePixelRatio };
+    });
+    console.log('canvas', JSON.stringify(info));
+    assert.deepStrictEqual(info.css, [844, 390]);
+    // Scale factor 3 is capped at 2 drawing-buffer pixels per CSS pixel.
+    assert.deepStrictEqual(info.buffer, [1688, 780]);
+    await firstLaunch(g);
+    await coinsFromTheVideo(g);
+    await toMissionOne(g);
+    await driveWithTwoFingers(g);
+    await portraitPauses(g);
+    await hiddenPagePauses(g);
+    await reloadKeepsProgress(g);
+    await ctx.close();
+    await refusedStorage(browser, url);
+    console.log('journey passed');
+  } finally {
+    await browser.close();
+    server.close();
+  }
+})().catch((e) => {
+  console.error(e && e.stack ? e.stack : e);
+  process.exit(1);
+});
