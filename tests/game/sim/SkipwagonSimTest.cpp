@@ -7,7 +7,9 @@
 
 #include "ProgramRun.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,12 +137,35 @@ TEST_F(SkipwagonSimTest, AMovedCopyFindsItsDataOnlyBesideItselfOrByTheOverride) 
   fs::remove_all(dir);
 }
 
-TEST_F(SkipwagonSimTest, JourneyScriptsHoldEveryExpectation) {
-  for (const auto& entry : fs::directory_iterator(kHere / "scripts")) {
-    if (entry.path().extension() != ".sw") continue;
-    const SimRun r = run_program({"--script", entry.path().string()});
-    EXPECT_EQ(r.code, 0) << entry.path().filename() << "\n" << r.err;
-  }
+// One test per journey, so the suite runs them side by side.
+std::vector<fs::path> journey_scripts() {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(kHere / "scripts", ec))
+    if (entry.path().extension() == ".sw") out.push_back(entry.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class JourneyTest : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(JourneyTest, HoldsEveryExpectation) {
+  if (!fs::exists(sim_binary())) GTEST_FAIL() << "build skipwagon-sim first: " << sim_binary();
+  const SimRun r = run_program({"--script", GetParam().string()});
+  EXPECT_EQ(r.code, 0) << GetParam().filename() << "\n" << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, JourneyTest, ::testing::ValuesIn(journey_scripts()),
+                         [](const ::testing::TestParamInfo<fs::path>& info) {
+                           std::string name = info.param.stem().string();
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+// Without the folder the journeys above would silently be none.
+TEST(JourneyScripts, TheirFolderIsFound) {
+  EXPECT_FALSE(journey_scripts().empty()) << "no journeys in " << kHere / "scripts";
 }
 
 // Stored values the game never writes mean to the autopilot what they mean to the game.
