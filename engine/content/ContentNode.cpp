@@ -14,6 +14,9 @@ ContentNode ContentNode::parse(std::string file, std::string_view text) {
     doc->root = nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
     throw ContentError(doc->file, "", "not valid JSON (byte " + std::to_string(e.byte) + ")");
+  } catch (const nlohmann::json::exception&) {
+    // A number beyond any double ("1e999") is out_of_range, not a parse error.
+    throw ContentError(doc->file, "", "holds a number JSON cannot represent");
   }
   const nlohmann::json* root = &doc->root;
   return ContentNode(std::move(doc), root, "");

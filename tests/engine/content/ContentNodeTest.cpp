@@ -62,6 +62,9 @@ TEST(ContentNodeTest, ErrorsNameTheFileThePathAndTheProblem) {
 TEST(ContentNodeTest, BrokenAndMissingFilesAreErrorsNotCrashes) {
   EXPECT_EQ(error_of([] { ContentNode::parse("town.json", "{\"roads\": [1, 2,"); }),
             "town.json: (top): not valid JSON (byte 17)");
+  // Found by the content fuzzer: this once escaped as an uncaught out_of_range.
+  EXPECT_EQ(error_of([] { ContentNode::parse("town.json", "{\"spacing\": 1e999}"); }),
+            "town.json: (top): holds a number JSON cannot represent");
   EXPECT_EQ(error_of([] { ContentNode::load("/nonexistent/town.json"); }),
             "/nonexistent/town.json: (top): cannot be read");
 }

@@ -28,6 +28,11 @@ TEST(SimOptionsTest, DefaultsAndEveryOptionTakeEffect) {
   EXPECT_TRUE(o.autoplay && o.state);
   EXPECT_EQ(o.missions, (std::vector<int>{2, 4, 5}));
   EXPECT_EQ(o.frame_limit(), 600);  // 20 s at 30 fps comes before 900 frames
+
+  const auto monkey = SimOptions::parse({"--monkey", "4294967295", "--presses", "20"});
+  ASSERT_TRUE(monkey.ok()) << monkey.error;
+  EXPECT_EQ(monkey.options.monkey, 4294967295u);
+  EXPECT_EQ(monkey.options.presses, 20);
 }
 
 TEST(SimOptionsTest, MissionListsReadRangesAndRefuseWhatNamesNoMission) {
@@ -62,6 +67,9 @@ TEST(SimOptionsTest, BadCommandLinesSayWhatIsWrong) {
            Case{{"--missions", "1"}, "--missions only goes with --autoplay"},
            Case{{"--autoplay", "--missions", "12"}, "'12' is outside missions 1 to 10"},
            Case{{"--autoplay", "--script", "a"}, "exclude each other"},
+           Case{{"--monkey", "x"}, "--monkey x: expected a seed"},
+           Case{{"--monkey", "1", "--presses", "-5"}, "--presses -5"},
+           Case{{"--monkey", "1", "--autoplay"}, "--monkey goes with neither"},
            Case{{"--turbo"}, "unknown option '--turbo'"},
        }) {
     const auto p = SimOptions::parse(c.args);
