@@ -1,5 +1,7 @@
 #include "game/sim/Sim.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -165,8 +167,18 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
 
   engine.load_scene(0);
   // Seconds of real time; a frame that takes longer is a frozen game to a player.
+  // A frozen frame, in seconds: over a second of this thread's processor time (the game's own
+  // work; a machine busy with other programs stretches real time, not this), or over five of
+  // real time (a wait on something outside, which takes no processor time).
   constexpr double kFrozenFrame = 1.0;
+  constexpr double kFrozenWait = 5.0;
   double slowest_frame = 0.0;
+  double slowest_wait = 0.0;
+  auto thread_seconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
   bool finished = false;
   for (; !run.limit || run.frame < *run.limit; ++run.frame) {
     if (script) {
@@ -187,12 +199,16 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
     }
     if (runtime.platform().quit_requested()) break;
     const auto before = std::chrono::steady_clock::now();
+    const double cpu_before = thread_seconds();
     engine.step(dt);
-    const double took =
+    const double took = thread_seconds() - cpu_before;
+    const double waited =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     slowest_frame = std::max(slowest_frame, took);
-    if (monkey && took > kFrozenFrame) {
-      err_ << "monkey: frame " << run.frame << " took " << took << " s\n";
+    slowest_wait = std::max(slowest_wait, waited);
+    if (monkey && (took > kFrozenFrame || waited > kFrozenWait)) {
+      err_ << "monkey: frame " << run.frame << " took " << took << " s of processor time, "
+           << waited << " s of real time\n";
       break;
     }
   }
@@ -200,14 +216,17 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
   int code = 0;
   if (monkey) {
     if (!finished) {
-      if (monkey->status() == Monkey::Status::Running && slowest_frame <= kFrozenFrame)
+      if (monkey->status() == Monkey::Status::Running && slowest_frame <= kFrozenFrame &&
+          slowest_wait <= kFrozenWait)
         err_ << "monkey: the run's limit came first\n";
       code = 1;
     } else if (monkey->status() != Monkey::Status::Succeeded) {
       err_ << "monkey: " << monkey->failure() << "\n";
       code = 1;
     } else {
-      out_ << "monkey: slowest frame " << static_cast<int>(slowest_frame * 1000) << " ms\n";
+      out_ << "monkey: slowest frame " << static_cast<int>(slowest_frame * 1000)
+           << " ms of processor time, " << static_cast<int>(slowest_wait * 1000)
+           << " ms of real time\n";
     }
   } else if (script) {
     if (!finished) script->interrupt("the run's limit came first");

@@ -146,7 +146,7 @@ std::string SimOptions::usage() {
          "  --script FILE        run a script; exit 0 when every expect held, 1 otherwise\n"
          "  --monkey SEED        press random controls and keys, then find the way back to the\n"
          "                       main menu (odd seeds let the autopilot play missions between\n"
-         "                       bursts); exit 1 when there is none or a frame took over 1 s\n"
+         "                       bursts); exit 1 when there is none or a frame froze\n"
          "  --presses N          with --monkey: how many presses (default 300)\n"
          "  --state              print the state as one JSON object at the end\n"
          "  --frames N           stop after N frames\n"
