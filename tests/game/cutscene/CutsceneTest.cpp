@@ -156,6 +156,32 @@ TEST_F(CutsceneTest, TheFirstMissionPlaysTheFiveLinesOnTimeWithTheMusicLowered) 
   EXPECT_TRUE(obj("Fade").active_self());
 }
 
+TEST_F(CutsceneTest, EachStepKeepsItsTimeAtAnyFrameRate) {
+  for (const double fps : {30.0, 60.0, 144.0}) {
+    const double dt = 1.0 / fps;
+    open(0);
+    engine.step(dt);  // the sequence starts in the scene's first frame
+    const double start = engine.time();
+    std::vector<double> seen;  // when each line started, then when play began
+    std::uint64_t serial = voice().play_serial();
+    while (engine.time() - start < 38.0 && seen.size() < 6) {
+      engine.step(dt);
+      if (voice().play_serial() != serial) {
+        serial = voice().play_serial();
+        seen.push_back(engine.time() - start);
+      }
+      if (seen.size() == 5 && obj("PlayObjects").active_self())
+        seen.push_back(engine.time() - start);
+    }
+    const double due[] = {5, 8, 16, 21, 29, 36.9};
+    ASSERT_EQ(seen.size(), 6u) << fps << " fps";
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_GE(seen[i], due[i] - 1e-6) << fps << " fps, step " << i;
+      EXPECT_LT(seen[i], due[i] + dt - 1e-6) << fps << " fps, step " << i << ": over a frame late";
+    }
+  }
+}
+
 TEST_F(CutsceneTest, SkippingAtAnyStepEndsItAtOnceAndNoLaterLineIsSpoken) {
   for (double at : {1.0, 6.0, 15.5, 30.0, 34.0, 36.5}) {
     SCOPED_TRACE(at);
