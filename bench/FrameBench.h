@@ -1,11 +1,13 @@
 #pragma once
 
-// What the frame benchmarks share: one hidden window without vsync, the median and p99 of the
-// frame times (milliseconds) with the process's peak memory, and the bare clear-and-swap loop
-// every frame is compared against. Needs a display (xvfb-run); without one a benchmark skips.
+// What the frame benchmarks share: one hidden window without vsync, per-frame wall and
+// main-thread CPU times (milliseconds) summarised as median and p99 with the process's peak
+// memory, and the bare clear-and-swap loop every frame is compared against. Needs a display
+// (xvfb-run); without one a benchmark skips.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <GLES3/gl3.h>
 
@@ -30,14 +32,66 @@ inline engine::DesktopWindow* window() {
   return w.get();
 }
 
-inline void report(benchmark::State& state, std::vector<double>& ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+// CPU time of the calling thread, ms: the main thread's own work, whatever the GPU (or, with
+// llvmpipe, the driver's worker threads) does meanwhile.
+inline double thread_cpu_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+// Wall and main-thread CPU time of each timed frame.
+struct FrameTimes {
+  std::vector<double> wall, cpu;
+  double t0 = 0.0, c0 = 0.0;
+  Clock::time_point start;
+  void begin() {
+    start = Clock::now();
+    c0 = thread_cpu_ms();
+  }
+  void end() {
+    wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    cpu.push_back(thread_cpu_ms() - c0);
+  }
+};
+
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+inline double p99(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, v.size() * 99 / 100)];
+}
+
+inline double peak_rss_mib() {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
-  state.counters["peak_rss_mib"] = static_cast<double>(ru.ru_maxrss) / 1024.0;  // kB on Linux
+  return static_cast<double>(ru.ru_maxrss) / 1024.0;  // kB on Linux
+}
+
+// The bare loop's medians, kept for the frames measured after it in the same run.
+struct Bare {
+  double wall_ms = 0.0, cpu_ms = 0.0;
+};
+inline Bare& bare() {
+  static Bare b;
+  return b;
+}
+
+inline void report(benchmark::State& state, const FrameTimes& t) {
+  if (t.wall.empty()) return;
+  state.counters["median_ms"] = median(t.wall);
+  state.counters["p99_ms"] = p99(t.wall);
+  state.counters["cpu_ms"] = median(t.cpu);
+  if (bare().wall_ms > 0.0) {
+    state.counters["wall_x_bare"] = median(t.wall) / bare().wall_ms;
+    state.counters["cpu_over_bare_ms"] = median(t.cpu) - bare().cpu_ms;
+  }
+  state.counters["peak_rss_mib"] = peak_rss_mib();
 }
 
 inline void clear_and_swap(benchmark::State& state) {
@@ -46,16 +100,17 @@ inline void clear_and_swap(benchmark::State& state) {
     state.SkipWithError("no display");
     return;
   }
-  std::vector<double> ms;
+  FrameTimes t;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    t.begin();
     w->poll_events();
     glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     w->swap_buffers();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    t.end();
   }
-  report(state, ms);
+  bare() = {median(t.wall), median(t.cpu)};
+  report(state, t);
 }
 
 }  // namespace bench

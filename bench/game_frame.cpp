@@ -1,17 +1,19 @@
-// The game's own frame while driving a mission, against a bare clear-and-swap loop of the same
-// window, with draw calls per frame and the process's peak memory. Needs a display (run under
-// xvfb-run); without one it skips.
+// The game's real frame as a player sees it: mission 1 played by the autopilot in the window,
+// measured mid-mission while the truck drives, with the minimap, shadows and the HUD on; against
+// a bare clear-and-swap of the same window in the same run. Reports median and p99 wall frame
+// time, main-thread CPU, draw calls and triangles per pass and the peak memory; and the time to
+// the first frame of the game against that of a bare window. Needs a display (xvfb-run).
+//
+// The autopilot's own decisions are timed apart (autopilot_ms) and left out of the frame: a
+// player's thumbs cost the frame nothing.
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include "FrameBench.h"
 
-#include <GLES3/gl3.h>
-
-#include <algorithm>
-#include <chrono>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/anim/AnimationSystem.h"
@@ -19,23 +21,67 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/desktop/DesktopWindow.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/vehicle/TruckController.h"
-#include "game/core/RunState.h"
 #include "game/models/sprites/GameSprites.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MinimapFraming.h"
+#include "game/sim/Autopilot.h"
+#include "game/sim/GameLookups.h"
+#include "game/sim/PointerQueue.h"
 
 namespace {
 
 using bench::Clock;
-using bench::report;
 using bench::window;
+
+constexpr double kDt = 1.0 / 60.0;
+// The moment the frames are measured from: mission 1 under way, the truck on its way to the
+// first stop (the "driving" screenshot of the same run is taken here).
+constexpr double kMidMission = 20.0;  // s of game time since start
+
+// The game as the desktop app wires it, with fresh saved progress in memory and no sound card.
+struct Game {
+  std::unique_ptr<engine::Runtime> rt;
+  std::unique_ptr<engine::PhysicsWorld> physics;
+  std::unique_ptr<engine::AnimationSystem> animation;
+  std::unique_ptr<engine::UiSystem> ui;
+  std::unique_ptr<engine::GlRenderer> renderer;
+  std::unique_ptr<game::PointerQueue> pointer;
+  game::SceneLookups lookups;
+  std::unique_ptr<game::Autopilot> autopilot;
+  std::ostringstream log;
+
+  explicit Game(engine::DesktopWindow& w) {
+    rt = engine::Runtime::headless();
+    engine::Engine& e = rt->engine();
+    physics = std::make_unique<engine::PhysicsWorld>(e);
+    animation = std::make_unique<engine::AnimationSystem>(e);
+    ui = std::make_unique<engine::UiSystem>(w.framebuffer_size());
+    renderer = std::make_unique<engine::GlRenderer>();
+    game::GameSprites::install(*renderer);
+    const auto assets = game::load_assets(game::GameContent::default_dir());
+    game::register_scenes(e, assets);
+    pointer = std::make_unique<game::PointerQueue>(e, *ui);
+    game::GameLookups::install(lookups);
+    lookups.roads = [content = assets.content] { return &content->town().roads(); };
+    lookups.complete_defaults();
+    autopilot = std::make_unique<game::Autopilot>(e, *pointer, lookups, log);
+    autopilot->start_autoplay({1});
+    e.load_scene(0);
+  }
+  engine::Engine& engine() { return rt->engine(); }
+  void render(engine::DesktopWindow& w) {
+    const engine::Vec2 fb = w.framebuffer_size();
+    renderer->render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), ui.get(),
+                           game::MinimapFraming::views(engine()));
+  }
+};
 
 void BM_ClearAndSwap(benchmark::State& state) {
   bench::clear_and_swap(state);
 }
-BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_DrivingFrame(benchmark::State& state) {
   auto* w = window();
@@ -43,45 +89,107 @@ void BM_DrivingFrame(benchmark::State& state) {
     state.SkipWithError("no display");
     return;
   }
-  auto rt = engine::Runtime::headless();
-  engine::Engine& e = rt->engine();
-  engine::PhysicsWorld physics(e);
-  engine::AnimationSystem animation(e);
-  engine::UiSystem ui(w->framebuffer_size());
-  engine::GlRenderer renderer;
-  game::GameSprites::install(renderer);
-  game::register_scenes(e, game::load_assets(game::GameContent::default_dir()));
-  // Mission 2 (no cutscene), its briefing dismissed, the truck pulling away.
-  game::runstate::LevelSelection::levelNum = 1;
-  e.load_scene("GamePlay");
-  auto press = [&](const char* op) {
-    for (auto* b : e.find_objects_of_type<engine::Button>())
-      if (b->is_bound_to(op) && b->accepts_input()) return b->click();
-    return false;
-  };
-  for (int i = 0; i < 60; ++i) e.step(1.0 / 60.0);
-  press("GotItBtnLevel1");
-  for (int i = 0; i < 30; ++i) e.step(1.0 / 60.0);
-  auto truck = e.find_object_of_type<engine::TruckController>();
-  engine::DriverInput go;
-  go.throttle = 0.5f;
-  if (truck) truck->set_input_override(go);
-  const engine::Vec2 fb = w->framebuffer_size();
+  Game g(*w);
+  engine::Engine& e = g.engine();
+  // Up to the measured moment: every frame stepped, every thirtieth drawn (uploads and batches are
+  // built as in play, without spending the warm-up's wall time on pictures).
+  for (int frame = 0; e.unscaled_time() < kMidMission; ++frame) {
+    g.autopilot->update();
+    e.step(kDt);
+    if (frame % 30 == 0) g.render(*w);
+  }
+  bench::FrameTimes t;
+  std::vector<double> autopilot_ms;
+  engine::GlRenderer::FrameStats sum;
+  int frames = 0;
+  for (auto _ : state) {
+    const auto a0 = Clock::now();
+    g.autopilot->update();
+    autopilot_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a0).count());
+    t.begin();
+    w->poll_events();
+    e.step(kDt);
+    g.render(*w);
+    w->swap_buffers();
+    t.end();
+    const auto& s = g.renderer->frame_stats();
+    for (auto [total, pass] : {std::pair{&sum.shadow, &s.shadow},
+                               {&sum.world, &s.world},
+                               {&sum.minimap, &s.minimap},
+                               {&sum.ui, &s.ui}}) {
+      total->draw_calls += pass->draw_calls;
+      total->triangles += pass->triangles;
+    }
+    ++frames;
+  }
+  bench::report(state, t);
+  const double n = frames > 0 ? frames : 1;
+  state.counters["draw_calls"] =
+      (sum.shadow.draw_calls + sum.world.draw_calls + sum.minimap.draw_calls + sum.ui.draw_calls) /
+      n;
+  state.counters["calls_shadow"] = sum.shadow.draw_calls / n;
+  state.counters["calls_world"] = sum.world.draw_calls / n;
+  state.counters["calls_minimap"] = sum.minimap.draw_calls / n;
+  state.counters["calls_ui"] = sum.ui.draw_calls / n;
+  state.counters["ktris"] =
+      static_cast<double>(sum.shadow.triangles + sum.world.triangles + sum.minimap.triangles) / n /
+      1e3;
+  state.counters["ktris_shadow"] = static_cast<double>(sum.shadow.triangles) / n / 1e3;
+  state.counters["ktris_world"] = static_cast<double>(sum.world.triangles) / n / 1e3;
+  state.counters["ktris_minimap"] = static_cast<double>(sum.minimap.triangles) / n / 1e3;
+  state.counters["autopilot_ms"] = bench::median(autopilot_ms);
+  state.counters["game_s"] = e.unscaled_time();
+}
+BENCHMARK(BM_DrivingFrame)->Unit(benchmark::kMillisecond)->Iterations(180);
+
+// From nothing to the first frame on screen: a bare window (open, clear, swap) against the game
+// (open, load content, compile shaders, build the first scene, step, draw, swap).
+void BM_FirstFrameBareWindow(benchmark::State& state) {
   std::vector<double> ms;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    w->poll_events();
-    e.step(1.0 / 60.0);
-    renderer.render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &ui);
+    engine::DesktopWindow::Options o;
+    o.vsync = false;
+    o.visible = false;
+    auto w = engine::DesktopWindow::open(o);
+    if (!w) {
+      state.SkipWithError("no display");
+      return;
+    }
+    glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     w->swap_buffers();
+    glFinish();
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
-  report(state, ms);
-  state.counters["draw_calls"] = renderer.draw_calls();
-  state.counters["static_batches"] =
-      static_cast<double>(renderer.static_batcher().batches().size());
+  state.counters["first_frame_ms"] = bench::median(ms);
 }
-BENCHMARK(BM_DrivingFrame)->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(BM_FirstFrameBareWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FirstFrameGame(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    engine::DesktopWindow::Options o;
+    o.vsync = false;
+    o.visible = false;
+    auto w = engine::DesktopWindow::open(o);
+    if (!w) {
+      state.SkipWithError("no display");
+      return;
+    }
+    {
+      Game g(*w);
+      g.engine().step(kDt);
+      g.render(*w);
+      w->swap_buffers();
+      glFinish();
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+  }
+  state.counters["first_frame_ms"] = bench::median(ms);
+}
+BENCHMARK(BM_FirstFrameGame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -21,14 +21,13 @@
 
 namespace {
 
-using bench::Clock;
 using bench::report;
 using bench::window;
 
 void BM_ClearAndSwap(benchmark::State& state) {
   bench::clear_and_swap(state);
 }
-BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_BoxSceneFrame(benchmark::State& state) {
   auto* w = window();
@@ -43,17 +42,17 @@ void BM_BoxSceneFrame(benchmark::State& state) {
   engine.load_scene("Boxes");
   engine::GlRenderer renderer;
   const engine::Vec2 fb = w->framebuffer_size();
-  std::vector<double> ms;
+  bench::FrameTimes t;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    t.begin();
     w->poll_events();
     engine.step(1.0 / 60.0);
     engine::BoxScene::animate(objects, static_cast<float>(engine.time()));
     renderer.render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &ui);
     w->swap_buffers();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    t.end();
   }
-  report(state, ms);
+  report(state, t);
   state.counters["draw_calls"] = renderer.draw_calls();
   state.counters["static_batches"] =
       static_cast<double>(renderer.static_batcher().batches().size());
