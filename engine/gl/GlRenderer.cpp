@@ -144,6 +144,9 @@ void main() {
 }
 )";
 
+// Metres: a static piece of the minimap layer wider than this is drawn live, not pictured.
+constexpr float kMinimapLivePiece = 300.0f;
+
 Vec3 rgb(const Color& c) {
   return {c.r, c.g, c.b};
 }
@@ -200,6 +203,7 @@ GlRenderer::GlRenderer(int shadow_map_size)
 
 GlRenderer::~GlRenderer() {
   ui_.reset();
+  release_minimap_layer();
   meshes_.clear();
   glDeleteFramebuffers(1, &shadow_fbo_);
   glDeleteTextures(1, &shadow_tex_);
@@ -248,6 +252,19 @@ GlMesh& GlRenderer::gpu_mesh(const Mesh& mesh) {
   return it->second;
 }
 
+const std::vector<MeshRenderer*>& GlRenderer::renderers() {
+  // One look-up of the scene's renderers a frame, shared by every pass; the static batcher
+  // takes its set from the same list.
+  if (renderers_frame_ != frame_) {
+    renderers_frame_ = frame_;
+    renderers_.clear();
+    if (Engine* engine = Engine::current_or_null())
+      for (MeshRenderer* r : engine->find_objects_of_type<MeshRenderer>()) renderers_.push_back(r);
+    batcher_.update(renderers_);
+  }
+  return renderers_;
+}
+
 void GlRenderer::purge_unused_meshes() {
   // A mesh nobody drew for ten seconds at 60 Hz is gone or hidden; it is re-uploaded if needed.
   if (frame_ % 60 != 0) return;
@@ -255,17 +272,16 @@ void GlRenderer::purge_unused_meshes() {
 }
 
 void GlRenderer::collect(std::vector<DrawItem>& out, const Mat4& view_proj, std::uint32_t layer,
-                         bool shadow_casters_only, const Vec3& eye) {
+                         bool shadow_casters_only, const Vec3& eye, bool with_static) {
   const auto planes = frustum_planes(view_proj);
   for (const StaticBatcher::Batch& b : batcher_.batches()) {
+    if (!with_static) break;
     if (!(b.layers & layer) || (shadow_casters_only && !b.cast_shadows)) continue;
     if (!box_visible(planes, b.bounds)) continue;
     out.push_back(
         {nullptr, &b, Mat4(1.0f), b.material.get(), glm::length(b.bounds.center() - eye)});
   }
-  Engine* engine = Engine::current_or_null();
-  if (!engine) return;
-  for (MeshRenderer* r : engine->find_objects_of_type<MeshRenderer>()) {
+  for (MeshRenderer* r : renderers()) {
     if (r->is_static() || !r->visible() || !(r->layers() & layer)) continue;
     if (shadow_casters_only && !r->cast_shadows()) continue;
     const Mat4 model = r->game_object().transform().world_matrix();
@@ -351,8 +367,11 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
 }
 
 void GlRenderer::draw_sky(const Mat4& inv_view_proj, const Environment& env, const Vec3& sun_dir) {
+  // After the opaque surfaces, on the far plane: only the pixels nothing covered are shaded.
   glDepthMask(GL_FALSE);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
   sky_.use();
   sky_.set("u_inv_view_proj", inv_view_proj);
   sky_.set("u_zenith", rgb(env.sky_zenith));
@@ -363,7 +382,7 @@ void GlRenderer::draw_sky(const Mat4& inv_view_proj, const Environment& env, con
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++draw_calls_;
   ++triangles_;
-  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
 }
 
@@ -381,6 +400,7 @@ void GlRenderer::render_world(int width, int height) {
 
 void GlRenderer::render_world_pass(int width, int height) {
   static_drawn_ = dynamic_drawn_ = 0;
+  renderers();
   const Environment env = RenderSettings::current();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
@@ -392,7 +412,6 @@ void GlRenderer::render_world_pass(int width, int height) {
   Engine* engine = Engine::current_or_null();
   if (!camera || !engine || width <= 0 || height <= 0) return;
 
-  batcher_.update(engine->find_objects_of_type<MeshRenderer>());
   const Light* light = Light::main();
   const Vec3 light_dir = light ? light->direction() : glm::normalize(Vec3(-0.3f, -1.0f, -0.4f));
   const Color light_color = light ? light->color() * light->intensity() : Color::black();
@@ -407,8 +426,6 @@ void GlRenderer::render_world_pass(int width, int height) {
   const Mat4 proj = camera->projection_matrix(static_cast<float>(width) / height);
   const Mat4 view_proj = proj * view;
   const Vec3 eye = camera->game_object().transform().position();
-  draw_sky(glm::inverse(view_proj), env, light_dir);
-
   std::vector<DrawItem> items;
   collect(items, view_proj, MeshRenderer::kWorld, false, eye);
   std::vector<DrawItem> opaque, blended;
@@ -448,7 +465,9 @@ void GlRenderer::render_world_pass(int width, int height) {
   glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
   draw_items(lit_, opaque, true);
+  draw_sky(glm::inverse(view_proj), env, light_dir);
   if (!blended.empty()) {
+    lit_.use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -467,34 +486,15 @@ void GlRenderer::render_minimap(const MinimapView& v, int width, int height) {
   account(stats_.minimap, draw_calls_, triangles_, calls0, tris0);
 }
 
-void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height) {
-  Engine* engine = Engine::current_or_null();
-  if (!engine || v.screen_rect.w <= 0 || v.screen_rect.h <= 0) return;
-  batcher_.update(engine->find_objects_of_type<MeshRenderer>());
-  const GLint x = static_cast<GLint>(std::lround(v.screen_rect.x));
-  const GLint y = static_cast<GLint>(std::lround(height - v.screen_rect.y - v.screen_rect.h));
-  const auto w = static_cast<GLsizei>(std::lround(v.screen_rect.w));
-  const auto h = static_cast<GLsizei>(std::lround(v.screen_rect.h));
-  (void)width;
-  glViewport(x, y, w, h);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(x, y, w, h);
-  glClearColor(v.background.r, v.background.g, v.background.b, v.background.a);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+void GlRenderer::release_minimap_layer() {
+  MinimapLayer& l = minimap_layer_;
+  if (l.fbo) glDeleteFramebuffers(1, &l.fbo);
+  if (l.color) glDeleteTextures(1, &l.color);
+  l.fbo = l.color = 0;
+  l.quad.reset();
+}
 
-  const float yaw = glm::radians(v.heading_degrees);
-  const Vec3 heading{-std::sin(yaw), 0.0f, -std::cos(yaw)};
-  const float altitude = 300.0f;  // metres above the centre: over every roof
-  const Mat4 view = glm::lookAt(v.centre + Vec3(0, altitude, 0), v.centre, heading);
-  const float hw = v.size * 0.5f, hh = hw * static_cast<float>(h) / static_cast<float>(w);
-  const Mat4 view_proj = glm::ortho(-hw, hw, -hh, hh, 1.0f, altitude + 100.0f) * view;
-
-  std::vector<DrawItem> items;
-  collect(items, view_proj, MeshRenderer::kMinimap, false, v.centre);
-  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.material->transparent() < b.material->transparent();
-  });
+void GlRenderer::set_minimap_lighting(const Mat4& view_proj) {
   const Environment env = RenderSettings::current();
   lit_.use();
   lit_.set("u_view_proj", view_proj);
@@ -510,10 +510,165 @@ void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height
   lit_.set("u_shadow_map", 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+}
+
+void GlRenderer::update_minimap_layer(const MinimapView& v) {
+  MinimapLayer& l = minimap_layer_;
+  if (l.quad && l.rebuilds == batcher_.rebuilds() && l.background == v.background) return;
+  l.rebuilds = batcher_.rebuilds();
+  l.background = v.background;
+  std::vector<DrawItem> items;
+  Aabb box;
+  l.live.clear();
+  for (const StaticBatcher::Batch& b : batcher_.batches()) {
+    if (!(b.layers & MeshRenderer::kMinimap)) continue;
+    // A piece wider than the town (the ground around it) stays live: it is a few triangles,
+    // and left out of the picture it leaves the picture's texels to the town.
+    const Vec3 extent = b.bounds.max - b.bounds.min;
+    if (std::max(extent.x, extent.z) > kMinimapLivePiece) {
+      l.live.push_back(&b);
+      continue;
+    }
+    box.expand(b.bounds);
+    items.push_back({nullptr, &b, Mat4(1.0f), b.material.get(), 0.0f});
+  }
+  if (box.empty()) {
+    l.quad.reset();
+    return;
+  }
+  // A square over everything static, at about 2.5 texels a metre (the map shows ~1.6 px/m).
+  const Vec2 lo{box.min.x, box.min.z}, hi{box.max.x, box.max.z};
+  const Vec2 mid = (lo + hi) * 0.5f;
+  const float half = std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f + 1.0f;
+  const int size = std::clamp(static_cast<int>(std::ceil(half * 2.0f * 2.5f)), 256,
+                              std::max(256, minimap_layer_size_));
+  if (!l.fbo || l.size != size) {
+    release_minimap_layer();
+    glGenTextures(1, &l.color);
+    glBindTexture(GL_TEXTURE_2D, l.color);
+    glTexStorage2D(GL_TEXTURE_2D, 1 + static_cast<int>(std::floor(std::log2(size))), GL_RGBA8, size,
+                   size);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &l.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, l.color, 0);
+    l.size = size;
+  }
+  l.min = mid - Vec2(half);
+  l.max = mid + Vec2(half);
+  // Depth only while drawing: the finished picture needs none.
+  GLuint depth = 0;
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+  glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::once(LogLevel::Error, "GlRenderer:minimap",
+              "GlRenderer: the minimap framebuffer is incomplete; the map shows no town");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &depth);
+    l.quad.reset();
+    return;
+  }
+  glViewport(0, 0, size, size);
+  glDisable(GL_SCISSOR_TEST);
+  // See-through where nothing static is, so the live pieces under it show.
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // North (-z) up, from above every roof.
+  const float altitude = std::max(300.0f, box.max.y + 50.0f);
+  const Vec3 centre{mid.x, 0.0f, mid.y};
+  const Mat4 view = glm::lookAt(centre + Vec3(0, altitude, 0), centre, Vec3(0, 0, -1));
+  const Mat4 view_proj =
+      glm::ortho(-half, half, -half, half, 1.0f, altitude - box.min.y + 10.0f) * view;
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.material->transparent() < b.material->transparent();
+  });
+  set_minimap_lighting(view_proj);
   glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
+  // Coverage adds up in alpha, so the finished picture is laid over the live pieces as drawn.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  draw_items(lit_, items, true);
+  glDisable(GL_BLEND);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteRenderbuffers(1, &depth);
+  glBindTexture(GL_TEXTURE_2D, l.color);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  // The ground quad: u runs east (+x), v north (-z), as the picture was drawn.
+  Mesh quad;
+  const float y = box.min.y;
+  quad.add_quad({l.min.x, y, l.max.y}, {l.max.x, y, l.max.y}, {l.max.x, y, l.min.y},
+                {l.min.x, y, l.min.y}, Color::white());
+  l.quad = std::make_unique<GlMesh>(quad);
+}
+
+void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height) {
+  Engine* engine = Engine::current_or_null();
+  if (!engine || v.screen_rect.w <= 0 || v.screen_rect.h <= 0) return;
+  renderers();
+  update_minimap_layer(v);
+  const GLint x = static_cast<GLint>(std::lround(v.screen_rect.x));
+  const GLint y = static_cast<GLint>(std::lround(height - v.screen_rect.y - v.screen_rect.h));
+  const auto w = static_cast<GLsizei>(std::lround(v.screen_rect.w));
+  const auto h = static_cast<GLsizei>(std::lround(v.screen_rect.h));
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glClearColor(v.background.r, v.background.g, v.background.b, v.background.a);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const float yaw = glm::radians(v.heading_degrees);
+  const Vec3 heading{-std::sin(yaw), 0.0f, -std::cos(yaw)};
+  const float altitude = 300.0f;  // metres above the centre: over every roof
+  const Mat4 view = glm::lookAt(v.centre + Vec3(0, altitude, 0), v.centre, heading);
+  const float hw = v.size * 0.5f, hh = hw * static_cast<float>(h) / static_cast<float>(w);
+  const Mat4 view_proj = glm::ortho(-hw, hw, -hh, hh, 1.0f, altitude + 100.0f) * view;
+
+  set_minimap_lighting(view_proj);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // 1. The static pieces too wide for the picture (the ground), then the town, drawn once: one
+  //    textured quad over them.
+  std::vector<DrawItem> live;
+  const auto planes = frustum_planes(view_proj);
+  for (const StaticBatcher::Batch* b : minimap_layer_.live)
+    if (box_visible(planes, b->bounds))
+      live.push_back({nullptr, b, Mat4(1.0f), b->material.get(), 0.0f});
+  draw_items(lit_, live, true);
+  if (minimap_layer_.quad) {
+    glDisable(GL_DEPTH_TEST);
+    lit_.set("u_model", Mat4(1.0f));
+    lit_.set("u_normal_matrix", glm::mat3(1.0f));
+    lit_.set("u_base_color", Color::white());
+    lit_.set("u_unlit", 1);
+    lit_.set("u_uv_transform", Vec4(1.0f, 1.0f, 0.0f, 0.0f));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, minimap_layer_.color);
+    minimap_layer_.quad->draw();
+    ++draw_calls_;
+    triangles_ += 2;
+  }
+  // 2. Overlays that belong to the map itself (a route line) go here, over the town and under
+  //    the moving things.
+  // 3. The moving things: dynamic renderers of the minimap layer.
+  std::vector<DrawItem> items;
+  collect(items, view_proj, MeshRenderer::kMinimap, false, v.centre, false);
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.material->transparent() < b.material->transparent();
+  });
+  glEnable(GL_DEPTH_TEST);
   draw_items(lit_, items, true);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);

@@ -90,8 +90,9 @@ class GlRenderer {
   };
 
   void collect(std::vector<DrawItem>& out, const Mat4& view_proj, std::uint32_t layer,
-               bool shadow_casters_only, const Vec3& eye);
+               bool shadow_casters_only, const Vec3& eye, bool with_static = true);
   GlMesh& gpu_mesh(const Mesh& mesh);
+  const std::vector<MeshRenderer*>& renderers();
   void draw_items(GlShader& shader, const std::vector<DrawItem>& items, bool with_materials);
   void apply_material(GlShader& shader, const Material& m);
   void render_world_pass(int width, int height);
@@ -102,7 +103,24 @@ class GlRenderer {
   Vec3 shadow_focus(const Camera& camera) const;
   void purge_unused_meshes();
 
+  // The static part of the minimap layer drawn once from above, north up, into a texture; the
+  // minimap pass lays it down as one quad and draws only the moving things over it.
+  struct MinimapLayer {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int size = 0;                  // texels per side
+    std::uint64_t rebuilds = 0;    // the static batcher's count it was drawn at
+    Color background{};            // what the texture's empty ground is filled with
+    Vec2 min{0.0f}, max{0.0f};     // world x/z it covers, metres
+    std::unique_ptr<GlMesh> quad;  // the ground quad carrying the texture
+    std::vector<const StaticBatcher::Batch*> live;  // too wide to picture: drawn each frame
+  };
+  void update_minimap_layer(const MinimapView& view);
+  void set_minimap_lighting(const Mat4& view_proj);
+  void release_minimap_layer();
+
   GlTextures textures_;
+  MinimapLayer minimap_layer_;
+  int minimap_layer_size_ = 2048;  // texels per side at most
   std::unique_ptr<UiRenderer> ui_;
   GlShader lit_, depth_, sky_;
   GLuint empty_vao_ = 0;
@@ -112,6 +130,8 @@ class GlRenderer {
   std::unordered_map<std::uint64_t, GlMesh> meshes_;
   std::optional<Vec3> shadow_focus_;
   std::uint64_t frame_ = 0;
+  std::vector<MeshRenderer*> renderers_;
+  std::uint64_t renderers_frame_ = ~std::uint64_t{0};
   int draw_calls_ = 0;
   std::int64_t triangles_ = 0;  // since begin_frame(), all passes
   FrameStats stats_;

@@ -33,6 +33,24 @@ Color mix(const Color& a, const Color& b, float t) {
 constexpr float kFloorHeight = 3.0f;  // metres per storey
 constexpr float kPlinth = 0.5f;
 
+// A rectangle facing +z centred on (x, y, z), size along x and y.
+void flat(MeshBuilder& mb, float x, float y, float z, const Vec2& size, const Color& color) {
+  const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+  mb.quad({x - hx, y - hy, z}, {x + hx, y - hy, z}, {x + hx, y + hy, z}, {x - hx, y + hy, z},
+          color);
+}
+
+// A window sill centred on `c`: its front, top and underside (its ends are a few centimetres
+// wide and its back is against the wall).
+void sill(MeshBuilder& mb, const Vec3& c, const Vec3& size) {
+  const Vec3 h = size * 0.5f;
+  const float x0 = c.x - h.x, x1 = c.x + h.x, y0 = c.y - h.y, y1 = c.y + h.y, z0 = c.z - h.z,
+              z1 = c.z + h.z;
+  mb.quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, Palette::kFrame);
+  mb.quad({x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {x0, y1, z0}, Palette::kFrame);
+  mb.quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, Palette::kFrame);
+}
+
 // Windows along one wall, built as if the wall faced +z at distance `half_depth` from the
 // centre and ran `length` along x.
 void wall_windows(MeshBuilder& mb, float length, float half_depth, int floors, bool door,
@@ -54,11 +72,11 @@ void wall_windows(MeshBuilder& mb, float length, float half_depth, int floors, b
       const Color glass = glint > 0.85f   ? Palette::kWindowLit
                           : glint > 0.45f ? Palette::kGlass
                                           : Palette::kWindow;
-      mb.box({x, y, half_depth}, {1.35f, 1.65f, 0.16f}, Palette::kFrame);
-      const float z = half_depth + 0.085f;
-      mb.quad({x - 0.55f, y - 0.68f, z}, {x + 0.55f, y - 0.68f, z}, {x + 0.55f, y + 0.68f, z},
-              {x - 0.55f, y + 0.68f, z}, glass);
-      mb.box({x, y - 0.9f, half_depth + 0.08f}, {1.6f, 0.12f, 0.3f}, Palette::kFrame);
+      // Flat frame and pane just off the wall, and a sill that stands out (front, top and the
+      // underside seen from the street): 10 triangles a window.
+      flat(mb, x, y, half_depth + 0.02f, {1.35f, 1.65f}, Palette::kFrame);
+      flat(mb, x, y, half_depth + 0.04f, {1.1f, 1.36f}, glass);
+      sill(mb, {x, y - 0.9f, half_depth + 0.08f}, {1.6f, 0.12f, 0.3f});
     }
   }
 }
