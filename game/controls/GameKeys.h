@@ -20,8 +20,9 @@ namespace game {
 // One lives in the persistent scene; install() adds it when the engine has none.
 class GameKeys : public engine::Behaviour {
  public:
-  static constexpr std::array<std::string_view, 7> kBackOperations = {
-      "PauseBtn", "Resume", "BackPress", "PopupDisable", "Back", "Backbtn", "Exit"};
+  // "Done" leaves the settings' layout mode.
+  static constexpr std::array<std::string_view, 8> kBackOperations = {
+      "PauseBtn", "Resume", "BackPress", "PopupDisable", "Done", "Back", "Backbtn", "Exit"};
   static constexpr std::string_view kPauseOperation = "PauseBtn";
 
   // Creates the one GameKeys in `scene` (it moves itself to the persistent scene) unless the

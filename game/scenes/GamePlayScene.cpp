@@ -58,6 +58,7 @@
 #include "game/scenes/ActiveTruckFollower.h"
 #include "game/scenes/BestTimeWidgets.h"
 #include "game/scenes/CivilianWalker.h"
+#include "game/scenes/ControlLayoutWidgets.h"
 #include "game/scenes/MinimapFraming.h"
 #include "game/scenes/MinimapRoute.h"
 #include "game/scenes/ObjectSwitch.h"
@@ -445,22 +446,29 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   GameObject& buttons = ui.panel(controls, "SteerButtons");
   // A held on-screen button with its label.
   auto pedal = [&](GameObject& parent, const char* name, Place p, engine::PedalButton& b,
-                   const char* label, int font, engine::Color c) {
+                   const char* label, int font, engine::Color c) -> GameObject& {
     GameObject& o = ui.box(parent, name, p);
     o.add_component<engine::Image>("ui/rounded", c);
     o.add_component<engine::PedalWidget>(b);
     ui.text(o, std::string(name) + "Label", Place::centre({0, 0}, p.size), label, font);
+    return o;
   };
-  pedal(buttons, "SteerLeft", Place::at({0, 1}, {40, -40}, {200, 200}), dc.left(), "<", 110,
-        UiStyle::kNeutral);
-  pedal(buttons, "SteerRight", Place::at({0, 1}, {280, -40}, {200, 200}), dc.right(), ">", 110,
-        UiStyle::kNeutral);
+  // Each control's default place; OnScreenLayout moves them where the player put them.
+  using CL = ControlLayout;
+  std::array<GameObject*, CL::kCount> placed{};
+  placed[CL::SteerLeft] = &pedal(buttons, "SteerLeft", ControlLayoutWidgets::place(CL::SteerLeft),
+                                 dc.left(), "<", 110, UiStyle::kNeutral);
+  placed[CL::SteerRight] =
+      &pedal(buttons, "SteerRight", ControlLayoutWidgets::place(CL::SteerRight), dc.right(), ">",
+             110, UiStyle::kNeutral);
   GameObject& pedals = ui.panel(controls, "Pedals");
-  pedal(pedals, "Accelerate", Place::at({1, 1}, {-480, -40}, {180, 260}), dc.accelerate(), "GO", 54,
-        UiStyle::kGo);
-  pedal(pedals, "Brake", Place::at({1, 1}, {-690, -40}, {180, 180}), dc.brake(), "BRAKE", 40,
-        UiStyle::kDanger);
-  GameObject& wheel = ui.box(controls, "SteeringWheel", Place::at({0, 1}, {40, -40}, {380, 380}));
+  placed[CL::Accelerate] = &pedal(pedals, "Accelerate", ControlLayoutWidgets::place(CL::Accelerate),
+                                  dc.accelerate(), "GO", 54, UiStyle::kGo);
+  placed[CL::Brake] = &pedal(pedals, "Brake", ControlLayoutWidgets::place(CL::Brake), dc.brake(),
+                             "BRAKE", 40, UiStyle::kDanger);
+  GameObject& wheel =
+      ui.box(controls, "SteeringWheel", ControlLayoutWidgets::place(CL::SteeringWheel));
+  placed[CL::SteeringWheel] = &wheel;
   wheel.add_component<engine::Image>("ui/ring", UiStyle::kNeutral);
   wheel.add_component<engine::SteeringWheelWidget>(dc.wheel());
   // The presses go to the pad or wheel underneath, never to their moving parts.
@@ -472,7 +480,8 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   };
   indicator(wheel, "WheelMark", 70, UiStyle::kAccent)
       ->add_component<engine::ControlIndicator>(dc.wheel(), 155.0f);
-  GameObject& stick = ui.box(controls, "Joystick", Place::at({0, 1}, {40, -40}, {360, 360}));
+  GameObject& stick = ui.box(controls, "Joystick", ControlLayoutWidgets::place(CL::Joystick));
+  placed[CL::Joystick] = &stick;
   stick.add_component<engine::Image>("ui/circle", engine::Color{0.3f, 0.4f, 0.55f, 0.7f});
   stick.add_component<engine::JoystickWidget>(dc.joystick());
   indicator(stick, "JoystickKnob", 150, engine::Color{0.85f, 0.9f, 1.0f, 0.9f})
@@ -482,7 +491,9 @@ void GamePlayScene::build(engine::Scene& s, const SceneAssets& assets) {
   scheme.pedals = pedals;
   scheme.wheel = wheel;
   scheme.joystick = stick;
-  GameObject& horn = ui.box(controls, "Horn", Place::at({1, 1}, {-480, -330}, {160, 120}));
+  GameObject& horn = ui.box(controls, "Horn", ControlLayoutWidgets::place(CL::Horn));
+  placed[CL::Horn] = &horn;
+  ControlLayoutWidgets::gameplay(controls, placed, *sh.miniMap);
   horn.add_component<engine::Image>("ui/rounded", UiStyle::kAccent);
   horn.add_component<engine::Button>();
   horn.add_component<engine::AudioSource>().set_clip(sounds.get(GameSounds::kHorn));

@@ -23,6 +23,7 @@
 #include "game/models/TruckModel.h"
 #include "game/presentation/ObjectiveTextTyping.h"
 #include "game/scenes/BestTimeWidgets.h"
+#include "game/scenes/ControlLayoutWidgets.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/UiStyle.h"
 
@@ -299,6 +300,7 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   controller.mainMenu = menuPanel;
   controller.truck_Selection = garageUi;
   controller.truckContainer = display;
+  ControlLayoutWidgets::settings_mode(ui, canvas, settings);
 
   // ---- exit panel -------------------------------------------------------------------------
   auto& exit = exitPanel.add_component<ExitMenu>();

@@ -197,8 +197,8 @@ bool Monkey::return_step() {
       lookups_.consent_yes,           lookups_.skip_cutscene,   lookups_.skip_timeline_cutscene,
       lookups_.briefing_confirm,      "ObjectSwitch.Hide",      lookups_.rate_later,
       lookups_.completion_to_menu,    lookups_.failure_to_menu, "UIScript.PauseBtn",
-      "TruckSelection1.PopupDisable", "ExitMenu.Back",          "Controller.BackPress",
-      "TruckSelection1.Back",         lookups_.selection_back};
+      "TruckSelection1.PopupDisable", "ExitMenu.Back",          "ControlLayoutEditor.Done",
+      "Controller.BackPress",         "TruckSelection1.Back",   lookups_.selection_back};
   for (const std::string& way : ways) {
     if (tap(way)) return true;
   }

@@ -8,6 +8,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/controls/ControlLayout.h"
+#include "game/controls/OnScreenLayout.h"
 #include "game/core/BestTimes.h"
 #include "game/core/GameController.h"
 #include "game/core/PrefKeys.h"
@@ -57,11 +59,23 @@ nlohmann::json StateDump::capture() {
           PrefKeys::userConsent})
       prefs[std::string(key)] = pref_value(*p, key);
   // The keys the game adds to those eleven, only once written (ten nulls would bury the rest).
-  if (const engine::Prefs* p = engine::Prefs::current())
-    for (int m = 0; m < SavedProgress::kMissionCount; ++m)
-      if (p->has_key(BestTimes::key(m)))
-        prefs[BestTimes::key(m)] = pref_value(*p, BestTimes::key(m));
+  if (const engine::Prefs* p = engine::Prefs::current()) {
+    std::vector<std::string> added{std::string(ControlLayout::kPrefKey)};
+    for (int m = 0; m < SavedProgress::kMissionCount; ++m) added.push_back(BestTimes::key(m));
+    for (const std::string& key : added)
+      if (p->has_key(key)) prefs[key] = pref_value(*p, key);
+  }
   j["prefs"] = prefs;
+  // Where the on-screen controls are, in canvas units (x, y, width, height from the top-left),
+  // while a scene lays them out.
+  if (auto layout = e.find_object_of_type<OnScreenLayout>()) {
+    nlohmann::json controls = nlohmann::json::object();
+    for (std::size_t c = 0; c < layout->controls.size(); ++c) {
+      const engine::Rect r = engine::RectTransform::rect_of(*layout->controls[c]);
+      controls[ControlLayout::kNames[c]] = {r.x, r.y, r.w, r.h};
+    }
+    j["controls"] = controls;
+  }
   j["statics"] = RunStateStatics::dump();
 
   if (GameController* gc = e.find_object_of_type<GameController>(true).get_if())

@@ -1,0 +1,161 @@
+#include "game/controls/ControlLayout.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/prefs/Prefs.h"
+
+namespace game {
+
+namespace {
+
+using engine::Vec2;
+
+// The HUD's bottom row on the 1920×1080 reference: the steering (buttons, or the wheel or the
+// joystick in their place) at the bottom left, the pedals and the horn at the bottom right,
+// left of the minimap.
+const std::array<ControlLayout::Place, ControlLayout::kCount> kDefaults = {{
+    {{0, 1}, {40, -40}, {200, 200}},     // SteerLeft
+    {{0, 1}, {280, -40}, {200, 200}},    // SteerRight
+    {{1, 1}, {-480, -40}, {180, 260}},   // Accelerate
+    {{1, 1}, {-690, -40}, {180, 180}},   // Brake
+    {{0, 1}, {40, -40}, {380, 380}},     // SteeringWheel
+    {{0, 1}, {40, -40}, {360, 360}},     // Joystick
+    {{1, 1}, {-480, -330}, {160, 120}},  // Horn
+}};
+
+bool valid(int control) {
+  return control >= 0 && control < ControlLayout::kCount;
+}
+
+std::vector<std::string_view> split(std::string_view s, char sep) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= s.size(); ++i)
+    if (i == s.size() || s[i] == sep) {
+      out.push_back(s.substr(start, i - start));
+      start = i + 1;
+    }
+  return out;
+}
+
+bool number(std::string_view s, float& out) {
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+const ControlLayout::Place& ControlLayout::default_place(int control) {
+  return kDefaults.at(static_cast<std::size_t>(control));
+}
+
+int ControlLayout::find(std::string_view name) {
+  for (int c = 0; c < kCount; ++c)
+    if (name == kNames[static_cast<std::size_t>(c)]) return c;
+  return -1;
+}
+
+int ControlLayout::source(int control) const {
+  if (!mirrored_) return control;
+  if (control == SteerLeft) return SteerRight;
+  if (control == SteerRight) return SteerLeft;
+  return control;
+}
+
+ControlLayout::Place ControlLayout::place(int control, Vec2 parent_size) const {
+  Place p = default_place(source(control));
+  const Adjust& a = adjust(control);
+  p.offset += a.move;
+  p.size *= a.scale;
+  if (mirrored_) {
+    p.anchor.x = 1.0f - p.anchor.x;
+    p.offset.x = -p.offset.x;
+  }
+  // The pivot is the anchor's point of the control: keep the whole rectangle in the parent.
+  for (int k = 0; k < 2; ++k) {
+    const float lo = p.anchor[k] * p.size[k] - p.anchor[k] * parent_size[k];
+    const float hi = parent_size[k] - p.size[k] + lo;
+    p.offset[k] = hi < lo ? lo : std::clamp(p.offset[k], lo, hi);
+  }
+  return p;
+}
+
+void ControlLayout::move(int control, Vec2 by) {
+  if (!valid(control)) return;
+  if (mirrored_) by.x = -by.x;
+  adjust_[static_cast<std::size_t>(source(control))].move += by;
+}
+
+void ControlLayout::resize(int control, float factor) {
+  if (!valid(control) || !(factor > 0.0f) || !std::isfinite(factor)) return;
+  float& s = adjust_[static_cast<std::size_t>(source(control))].scale;
+  s = std::clamp(s * factor, kMinScale, kMaxScale);
+}
+
+void ControlLayout::settle(int control, Vec2 parent_size) {
+  if (!valid(control)) return;
+  const Place p = place(control, parent_size);
+  const float seen_x = mirrored_ ? -p.offset.x : p.offset.x;
+  adjust_[static_cast<std::size_t>(source(control))].move =
+      Vec2(seen_x, p.offset.y) - default_place(source(control)).offset;
+}
+
+bool ControlLayout::is_default() const {
+  return encode().empty();
+}
+
+std::string ControlLayout::encode() const {
+  std::string out;
+  auto add = [&](const std::string& item) {
+    if (!out.empty()) out += ";";
+    out += item;
+  };
+  if (mirrored_) add("mirror=1");
+  for (int c = 0; c < kCount; ++c) {
+    const Adjust& a = adjust_[static_cast<std::size_t>(c)];
+    if (a.move == Vec2(0.0f) && a.scale == 1.0f) continue;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s=%g,%g,%g", kNames[static_cast<std::size_t>(c)],
+                  static_cast<double>(a.move.x), static_cast<double>(a.move.y),
+                  static_cast<double>(a.scale));
+    add(buf);
+  }
+  return out;
+}
+
+ControlLayout ControlLayout::decode(std::string_view text) {
+  ControlLayout l;
+  for (std::string_view item : split(text, ';')) {
+    const auto eq = item.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view key = item.substr(0, eq), value = item.substr(eq + 1);
+    if (key == "mirror") {
+      l.mirrored_ = value == "1";
+      continue;
+    }
+    const int c = find(key);
+    const auto parts = split(value, ',');
+    float x, y, s;
+    if (c < 0 || parts.size() != 3 || !number(parts[0], x) || !number(parts[1], y) ||
+        !number(parts[2], s))
+      continue;
+    // A hand-edited value far off screen is pulled back when the layout is placed.
+    l.adjust_[static_cast<std::size_t>(c)] = {{x, y}, std::clamp(s, kMinScale, kMaxScale)};
+  }
+  return l;
+}
+
+ControlLayout ControlLayout::load() {
+  const engine::Prefs* prefs = engine::Prefs::current();
+  return prefs ? decode(prefs->get_string(kPrefKey)) : ControlLayout();
+}
+
+void ControlLayout::save() const {
+  if (engine::Prefs* prefs = engine::Prefs::current()) prefs->set_string(kPrefKey, encode());
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/controls/ControlLayout.h"
+
+namespace game {
+
+// Lays the gameplay scene's on-screen controls out as the player arranged them, for every
+// steering scheme: the stored ControlLayout is read when the scene starts and applied every
+// frame, so a window that changes shape keeps each control inside it.
+class OnScreenLayout : public engine::Behaviour {
+ public:
+  // In ControlLayout::Control order.
+  engine::RefList<engine::GameObject> controls{this, "controls"};
+  // Widgets that swap sides with the controls when the layout is mirrored, so that nothing
+  // lands on them (the minimap): kept at their size and distance from the edge.
+  engine::RefList<engine::GameObject> followers{this, "followers", true};
+
+  void awake() override;
+  void update() override;
+
+  // Places each of `objects` (in ControlLayout::Control order) inside its parent.
+  static void apply(const ControlLayout& layout, engine::RefList<engine::GameObject>& objects);
+
+  // A follower's place as built: anchors, pivot and position of its RectTransform.
+  struct Anchoring {
+    engine::Vec2 anchor_min, anchor_max, pivot, position;
+  };
+  static std::vector<Anchoring> anchorings(engine::RefList<engine::GameObject>& objects);
+  // Each follower at its built place, or mirrored left to right.
+  static void mirror(bool mirrored, engine::RefList<engine::GameObject>& objects,
+                     const std::vector<Anchoring>& built);
+
+  const ControlLayout& layout() const { return layout_; }
+
+ private:
+  ControlLayout layout_;
+  std::vector<Anchoring> followers_built_;
+};
+
+}  // namespace game

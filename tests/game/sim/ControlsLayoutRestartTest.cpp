@@ -1,0 +1,45 @@
+// The on-screen controls' layout across two runs of the real program on one saved store.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ProgramRun.h"
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kScripts = fs::path(SKIPWAGON_SOURCE_DIR) / "tests" / "game" / "sim" / "restart";
+
+TEST(ControlsLayoutRestartTest, AControlMovedInTheLayoutModeIsThereInTheNextRunsMission) {
+  const fs::path data = fs::temp_directory_path() / ("sw-layout-" + std::to_string(getpid()));
+  fs::remove_all(data);
+  const fs::path sim = test::program("skipwagon-sim");
+  const auto first = test::run_program(sim, {"--data-dir", data.string(), "--script",
+                                             (kScripts / "controls_layout_first_run.sw").string()});
+  ASSERT_EQ(first.code, 0) << first.err;
+
+  const auto second =
+      test::run_program(sim, {"--data-dir", data.string(), "--script",
+                              (kScripts / "controls_layout_second_run.sw").string()});
+  ASSERT_EQ(second.code, 0) << second.err;
+  const auto state = nlohmann::json::parse(second.out);
+  ASSERT_EQ(state["scene"], "GamePlay");
+  const auto& controls = state["controls"];
+  // Canvas units, [x, y, width, height] from the top-left of the 1920×1080 HUD. The horn was
+  // 160×120 with its bottom right corner 480 left of and 330 above the screen's; moved 120
+  // left and 80 up, made 10 % larger and mirrored, its bottom left corner is 600 right of and
+  // 410 above the screen's bottom left.
+  EXPECT_EQ(controls["Horn"], nlohmann::json({600, 538, 176, 132}));
+  // The rest only mirrored: the steering buttons at the bottom right, "<" left of ">".
+  EXPECT_EQ(controls["SteerLeft"], nlohmann::json({1440, 840, 200, 200}));
+  EXPECT_EQ(controls["SteerRight"], nlohmann::json({1680, 840, 200, 200}));
+  EXPECT_EQ(controls["Accelerate"], nlohmann::json({480, 780, 180, 260}));
+  fs::remove_all(data);
+}
+
+}  // namespace
