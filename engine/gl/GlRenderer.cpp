@@ -27,12 +27,14 @@ uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_view_proj;
+uniform mat4 u_light_view_proj_dyn;
 uniform vec4 u_uv_transform;  // scale xy, offset zw
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
 out vec4 v_shadow;
+out vec4 v_shadow_dyn;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
@@ -41,6 +43,7 @@ void main() {
   v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
   // Pushing the lookup point out along the normal keeps lit faces free of shadow acne.
   v_shadow = u_light_view_proj * vec4(world.xyz + v_normal * 0.06, 1.0);
+  v_shadow_dyn = u_light_view_proj_dyn * vec4(world.xyz + v_normal * 0.06, 1.0);
   gl_Position = u_view_proj * world;
 }
 )";
@@ -51,6 +54,7 @@ precision highp sampler2DShadow;
 uniform vec4 u_base_color;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadow_map;
+uniform sampler2DShadow u_shadow_dyn;
 uniform int u_unlit;
 uniform int u_use_shadow;
 uniform int u_use_fog;
@@ -60,6 +64,7 @@ uniform vec3 u_ambient_sky;
 uniform vec3 u_ambient_ground;
 uniform float u_shadow_strength;
 uniform float u_shadow_texel;
+uniform float u_shadow_texel_dyn;
 uniform vec3 u_camera_pos;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;
@@ -68,17 +73,24 @@ in vec3 v_normal;
 in vec4 v_color;
 in vec2 v_uv;
 in vec4 v_shadow;
+in vec4 v_shadow_dyn;
 out vec4 o_color;
-float lit_fraction() {
-  vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+// Four taps of a shadow map around `q` (clip space of its light view), 1 outside the map.
+float taps(sampler2DShadow map, vec4 q, float texel) {
+  vec3 p = q.xyz / q.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   p.z -= 0.0015;
   float s = 0.0;
-  s += texture(u_shadow_map, p + vec3(-0.5, -0.5, 0.0) * u_shadow_texel);
-  s += texture(u_shadow_map, p + vec3(0.5, -0.5, 0.0) * u_shadow_texel);
-  s += texture(u_shadow_map, p + vec3(-0.5, 0.5, 0.0) * u_shadow_texel);
-  s += texture(u_shadow_map, p + vec3(0.5, 0.5, 0.0) * u_shadow_texel);
+  s += texture(map, p + vec3(-0.5, -0.5, 0.0) * texel);
+  s += texture(map, p + vec3(0.5, -0.5, 0.0) * texel);
+  s += texture(map, p + vec3(-0.5, 0.5, 0.0) * texel);
+  s += texture(map, p + vec3(0.5, 0.5, 0.0) * texel);
   return s * 0.25;
+}
+// The still town's map and the moving things' map: in shadow where either says so.
+float lit_fraction() {
+  return min(taps(u_shadow_map, v_shadow, u_shadow_texel),
+             taps(u_shadow_dyn, v_shadow_dyn, u_shadow_texel_dyn));
 }
 void main() {
   vec4 albedo = v_color * u_base_color * texture(u_texture, v_uv);
@@ -179,25 +191,8 @@ GlRenderer::GlRenderer(int shadow_map_size)
       sky_("sky", kSkyVs, kSkyFs),
       shadow_size_(shadow_map_size) {
   glGenVertexArrays(1, &empty_vao_);
-  glGenTextures(1, &shadow_tex_);
-  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size_, shadow_size_, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadow_fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
-  const GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    Log::error("GlRenderer: the shadow framebuffer is incomplete; drawing without shadows");
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  create_shadow_map(static_shadow_, shadow_size_);
+  create_shadow_map(dynamic_shadow_, shadow_size_ / 2);
   ui_ = std::make_unique<UiRenderer>(textures_, draw_calls_);
 }
 
@@ -205,8 +200,10 @@ GlRenderer::~GlRenderer() {
   ui_.reset();
   release_minimap_layer();
   meshes_.clear();
-  glDeleteFramebuffers(1, &shadow_fbo_);
-  glDeleteTextures(1, &shadow_tex_);
+  for (ShadowMap* m : {&static_shadow_, &dynamic_shadow_}) {
+    glDeleteFramebuffers(1, &m->fbo);
+    glDeleteTextures(1, &m->tex);
+  }
   glDeleteVertexArrays(1, &empty_vao_);
 }
 
@@ -329,23 +326,50 @@ Vec3 GlRenderer::shadow_focus(const Camera& camera) const {
   return t.position() + t.forward() * 20.0f;
 }
 
-void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, float radius,
-                                   Mat4& light_view_proj) {
+void GlRenderer::create_shadow_map(ShadowMap& m, int size) {
+  m.size = size;
+  if (size <= 0) return;  // no shadows
+  glGenTextures(1, &m.tex);
+  glBindTexture(GL_TEXTURE_2D, m.tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &m.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.tex, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::error("GlRenderer: the shadow framebuffer is incomplete; drawing without shadows");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Mat4 GlRenderer::shadow_view_proj(const Vec3& centre, const Vec3& light_dir, float radius,
+                                  int size) {
   const Vec3 up = std::abs(light_dir.y) > 0.99f ? Vec3(0, 0, 1) : kUp;
   const float depth = 260.0f;  // metres of light travel covered, enough for the tallest block
-  Mat4 view = glm::lookAt(focus - light_dir * (depth * 0.5f), focus, up);
+  Mat4 view = glm::lookAt(centre - light_dir * (depth * 0.5f), centre, up);
   // Snapping the centre to whole texels keeps shadow edges still while the truck moves.
-  const float texel = 2.0f * radius / static_cast<float>(shadow_size_);
-  Vec4 c = view * Vec4(focus, 1.0f);
+  const float texel = 2.0f * radius / static_cast<float>(size);
+  Vec4 c = view * Vec4(centre, 1.0f);
   const Vec2 snapped = glm::floor(Vec2(c) / texel) * texel;
   view = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(c), 0.0f)) * view;
-  const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 1.0f, depth);
-  light_view_proj = proj * view;
+  return glm::ortho(-radius, radius, -radius, radius, 1.0f, depth) * view;
+}
 
+void GlRenderer::draw_shadow_casters(ShadowMap& m, bool statics) {
   std::vector<DrawItem> casters;
-  collect(casters, light_view_proj, MeshRenderer::kWorld, true, focus);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-  glViewport(0, 0, shadow_size_, shadow_size_);
+  collect(casters, m.view_proj, MeshRenderer::kWorld, true, Vec3(0.0f), statics);
+  if (statics)  // only the static batches: the moving things go to the other map
+    std::erase_if(casters, [](const DrawItem& it) { return it.batch == nullptr; });
+  glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+  glViewport(0, 0, m.size, m.size);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
@@ -356,7 +380,7 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
   // Both faces cast: single-sided roofs and thin signs would otherwise let light through.
   glDisable(GL_CULL_FACE);
   depth_.use();
-  depth_.set("u_light_view_proj", light_view_proj);
+  depth_.set("u_light_view_proj", m.view_proj);
   const int calls0 = draw_calls_;
   const std::int64_t tris0 = triangles_;
   draw_items(depth_, casters, false);
@@ -364,6 +388,29 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, float radius) {
+  // The still town is drawn into its map only when that map moves (in steps of an eighth of its
+  // radius, as the truck drives), the light turns or the static batches change; the moving
+  // things get a map of their own, half the size over the nearest half of the radius, each
+  // frame.
+  const float step = radius / 8.0f;
+  const Vec3 centre = glm::round(focus / step) * step;
+  ShadowMap& s = static_shadow_;
+  if (!s.valid || centre != s.centre || light_dir != s.light_dir || radius != s.radius ||
+      batcher_.rebuilds() != s.rebuilds) {
+    s.valid = true;
+    s.centre = centre;
+    s.light_dir = light_dir;
+    s.radius = radius;
+    s.rebuilds = batcher_.rebuilds();
+    s.view_proj = shadow_view_proj(centre, light_dir, radius, s.size);
+    draw_shadow_casters(s, true);
+  }
+  ShadowMap& d = dynamic_shadow_;
+  d.view_proj = shadow_view_proj(focus, light_dir, radius * 0.5f, d.size);
+  draw_shadow_casters(d, false);
 }
 
 void GlRenderer::draw_sky(const Mat4& inv_view_proj, const Environment& env, const Vec3& sun_dir) {
@@ -417,9 +464,7 @@ void GlRenderer::render_world_pass(int width, int height) {
   const Color light_color = light ? light->color() * light->intensity() : Color::black();
   const bool shadows = light && light->shadows() && shadow_size_ > 0;
 
-  Mat4 light_view_proj(1.0f);
-  if (shadows)
-    render_shadow_map(shadow_focus(*camera), light_dir, env.shadow_radius, light_view_proj);
+  if (shadows) render_shadow_map(shadow_focus(*camera), light_dir, env.shadow_radius);
   glViewport(0, 0, width, height);
 
   const Mat4 view = camera->view_matrix();
@@ -442,13 +487,15 @@ void GlRenderer::render_world_pass(int width, int height) {
 
   lit_.use();
   lit_.set("u_view_proj", view_proj);
-  lit_.set("u_light_view_proj", light_view_proj);
+  lit_.set("u_light_view_proj", static_shadow_.view_proj);
+  lit_.set("u_light_view_proj_dyn", dynamic_shadow_.view_proj);
   lit_.set("u_light_dir", light_dir);
   lit_.set("u_light_color", rgb(light_color));
   lit_.set("u_ambient_sky", rgb(env.ambient_sky));
   lit_.set("u_ambient_ground", rgb(env.ambient_ground));
   lit_.set("u_shadow_strength", light ? light->shadow_strength() : 0.0f);
-  lit_.set("u_shadow_texel", 1.0f / static_cast<float>(std::max(shadow_size_, 1)));
+  lit_.set("u_shadow_texel", 1.0f / static_cast<float>(std::max(static_shadow_.size, 1)));
+  lit_.set("u_shadow_texel_dyn", 1.0f / static_cast<float>(std::max(dynamic_shadow_.size, 1)));
   lit_.set("u_use_shadow", shadows ? 1 : 0);
   lit_.set("u_use_fog", env.fog ? 1 : 0);
   lit_.set("u_camera_pos", eye);
@@ -456,8 +503,11 @@ void GlRenderer::render_world_pass(int width, int height) {
   lit_.set("u_fog_range", Vec2(env.fog_start, env.fog_end));
   lit_.set("u_texture", 0);
   lit_.set("u_shadow_map", 1);
+  lit_.set("u_shadow_dyn", 2);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glBindTexture(GL_TEXTURE_2D, static_shadow_.tex);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, dynamic_shadow_.tex);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -508,8 +558,11 @@ void GlRenderer::set_minimap_lighting(const Mat4& view_proj) {
   lit_.set("u_use_fog", 0);
   lit_.set("u_texture", 0);
   lit_.set("u_shadow_map", 1);
+  lit_.set("u_shadow_dyn", 2);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glBindTexture(GL_TEXTURE_2D, static_shadow_.tex);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, dynamic_shadow_.tex);
 }
 
 void GlRenderer::update_minimap_layer(const MinimapView& v) {

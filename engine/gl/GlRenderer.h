@@ -97,8 +97,20 @@ class GlRenderer {
   void apply_material(GlShader& shader, const Material& m);
   void render_world_pass(int width, int height);
   void render_minimap_pass(const MinimapView& view, int width, int height);
-  void render_shadow_map(const Vec3& focus, const Vec3& light_dir, float radius,
-                         Mat4& light_view_proj);
+  struct ShadowMap {
+    GLuint fbo = 0, tex = 0;
+    int size = 0;  // texels per side
+    Mat4 view_proj{1.0f};
+    // What the static map was last drawn for.
+    bool valid = false;
+    Vec3 centre{0.0f}, light_dir{0.0f};
+    float radius = 0.0f;
+    std::uint64_t rebuilds = 0;
+  };
+  void create_shadow_map(ShadowMap& m, int size);
+  static Mat4 shadow_view_proj(const Vec3& centre, const Vec3& light_dir, float radius, int size);
+  void draw_shadow_casters(ShadowMap& m, bool statics);
+  void render_shadow_map(const Vec3& focus, const Vec3& light_dir, float radius);
   void draw_sky(const Mat4& inv_view_proj, const Environment& env, const Vec3& sun_dir);
   Vec3 shadow_focus(const Camera& camera) const;
   void purge_unused_meshes();
@@ -124,8 +136,8 @@ class GlRenderer {
   std::unique_ptr<UiRenderer> ui_;
   GlShader lit_, depth_, sky_;
   GLuint empty_vao_ = 0;
-  GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   int shadow_size_;
+  ShadowMap static_shadow_, dynamic_shadow_;
   StaticBatcher batcher_;
   std::unordered_map<std::uint64_t, GlMesh> meshes_;
   std::optional<Vec3> shadow_focus_;
