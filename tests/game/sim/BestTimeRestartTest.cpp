@@ -1,11 +1,11 @@
-// A mission's best time across two runs of the real program on one saved store.
+// A mission's best time across a restart of the real program on its saved store.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "ProgramRun.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -36,41 +36,31 @@ int seconds_of(const std::string& total_time) {
 }
 
 TEST(BestTimeRestartTest, ABestTimeIsBeatenKeptAcrossARestartAndShownOnItsTile) {
-  const fs::path data = fs::temp_directory_path() / ("sw-besttime-" + std::to_string(getpid()));
-  fs::remove_all(data);
-  const fs::path sim = test::program("skipwagon-sim");
+  const auto run = test::run_program(test::program("skipwagon-sim"),
+                                     {"--script", (kScripts / "best_time_restart.sw").string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const auto s = states(run.out);
+  ASSERT_EQ(s.size(), 3u) << run.out;
 
-  // Run 1: the earlier best of 03:20 is beaten.
-  const auto first = test::run_program(sim, {"--data-dir", data.string(), "--script",
-                                             (kScripts / "best_time_first_run.sw").string()});
-  ASSERT_EQ(first.code, 0) << first.err;
-  const auto s1 = states(first.out);
-  ASSERT_EQ(s1.size(), 1u) << first.out;
-  const std::string total = s1[0]["texts"]["LevelComplete.totalTime"];
+  // Before the restart: the earlier best of 03:20 is beaten, with the badge.
+  const std::string total = s[0]["texts"]["LevelComplete.totalTime"];
   const int taken = seconds_of(total);
   ASSERT_LT(taken, 200) << total;
-  EXPECT_EQ(s1[0]["prefs"]["BestTime1"], taken);
+  EXPECT_EQ(s[0]["prefs"]["BestTime1"], taken);
   const std::string best_line = "Best : " + total.substr(total.size() - 5);
-  EXPECT_EQ(s1[0]["texts"]["BestTimePanel.bestText"], best_line);
+  EXPECT_EQ(s[0]["texts"]["BestTimePanel.bestText"], best_line);
+  EXPECT_EQ(s[0]["texts"]["BestTimePanel.newBestMark"], "New best!");
 
-  // Run 2, a new process on the same store: the tile shows the kept best; a second completion
-  // replaces it only when faster, and only then shows the badge.
-  const auto second = test::run_program(sim, {"--data-dir", data.string(), "--script",
-                                              (kScripts / "best_time_second_run.sw").string()});
-  ASSERT_EQ(second.code, 0) << second.err;
-  const auto s2 = states(second.out);
-  ASSERT_EQ(s2.size(), 2u) << second.out;
-  EXPECT_EQ(s2[0]["texts"]["MissionBestTimes.tileTexts[0]"], best_line);
-  EXPECT_EQ(s2[0]["texts"]["MissionBestTimes.tileTexts[1]"], "") << "mission 2 has none";
-  const int again = seconds_of(s2[1]["texts"]["LevelComplete.totalTime"]);
-  const int best = std::min(taken, again);
-  EXPECT_EQ(s2[1]["prefs"]["BestTime1"], best);
-  EXPECT_EQ(s2[1]["texts"]["BestTimePanel.bestText"], best == taken ? best_line : "Best : (faster)")
-      << "a faster second run would show its own time; this autopilot ties";
-  // The badge's words are in the texts only while it is shown.
-  EXPECT_EQ(s1[0]["texts"]["BestTimePanel.newBestMark"], "New best!");
-  EXPECT_EQ(s2[1]["texts"].contains("BestTimePanel.newBestMark"), again < taken) << again;
-  fs::remove_all(data);
+  // After it: the tile shows the kept best; a second completion replaces it only when faster,
+  // and only then shows the badge.
+  EXPECT_EQ(s[1]["texts"]["MissionBestTimes.tileTexts[0]"], best_line);
+  EXPECT_EQ(s[1]["texts"]["MissionBestTimes.tileTexts[1]"], "") << "mission 2 has none";
+  const int again = seconds_of(s[2]["texts"]["LevelComplete.totalTime"]);
+  EXPECT_EQ(s[2]["prefs"]["BestTime1"], std::min(taken, again));
+  EXPECT_EQ(s[2]["texts"].contains("BestTimePanel.newBestMark"), again < taken) << again;
+  if (again >= taken) {
+    EXPECT_EQ(s[2]["texts"]["BestTimePanel.bestText"], best_line);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// The on-screen controls' layout across two runs of the real program on one saved store.
+// The on-screen controls' layout across a restart of the real program on its saved store.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -16,18 +15,11 @@ namespace {
 const fs::path kScripts = fs::path(SKIPWAGON_SOURCE_DIR) / "tests" / "game" / "sim" / "restart";
 
 TEST(ControlsLayoutRestartTest, AControlMovedInTheLayoutModeIsThereInTheNextRunsMission) {
-  const fs::path data = fs::temp_directory_path() / ("sw-layout-" + std::to_string(getpid()));
-  fs::remove_all(data);
-  const fs::path sim = test::program("skipwagon-sim");
-  const auto first = test::run_program(sim, {"--data-dir", data.string(), "--script",
-                                             (kScripts / "controls_layout_first_run.sw").string()});
-  ASSERT_EQ(first.code, 0) << first.err;
-
-  const auto second =
-      test::run_program(sim, {"--data-dir", data.string(), "--script",
-                              (kScripts / "controls_layout_second_run.sw").string()});
-  ASSERT_EQ(second.code, 0) << second.err;
-  const auto state = nlohmann::json::parse(second.out);
+  const auto run =
+      test::run_program(test::program("skipwagon-sim"),
+                        {"--script", (kScripts / "controls_layout_restart.sw").string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const auto state = nlohmann::json::parse(run.out);
   ASSERT_EQ(state["scene"], "GamePlay");
   const auto& controls = state["controls"];
   // Canvas units, [x, y, width, height] from the top-left of the 1920×1080 HUD. The horn was
@@ -39,7 +31,6 @@ TEST(ControlsLayoutRestartTest, AControlMovedInTheLayoutModeIsThereInTheNextRuns
   EXPECT_EQ(controls["SteerLeft"], nlohmann::json({1440, 840, 200, 200}));
   EXPECT_EQ(controls["SteerRight"], nlohmann::json({1680, 840, 200, 200}));
   EXPECT_EQ(controls["Accelerate"], nlohmann::json({480, 780, 180, 260}));
-  fs::remove_all(data);
 }
 
 }  // namespace
