@@ -663,6 +663,37 @@ void GlRenderer::update_minimap_layer(const MinimapView& v) {
   l.quad = std::make_unique<GlMesh>(quad);
 }
 
+namespace {
+
+// Flat ribbons along the lines, facing up, with a disc at every point so corners have no notch.
+Mesh line_mesh(const std::vector<MinimapView::Line>& lines) {
+  Mesh m;
+  constexpr int kSides = 10;
+  for (const MinimapView::Line& line : lines) {
+    const float half = line.width * 0.5f;
+    const auto& pts = line.points;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+      const Vec3 a = pts[i], b = pts[i + 1];
+      const Vec3 along{b.x - a.x, 0.0f, b.z - a.z};
+      const float len = glm::length(along);
+      if (len < 1e-3f) continue;
+      const Vec3 side = Vec3(-along.z, 0.0f, along.x) / len * half;
+      // Counter-clockwise seen from above, where the map looks from.
+      m.add_quad(a - side, a + side, b + side, b - side, line.colour);
+    }
+    for (const Vec3& c : pts)
+      for (int k = 0; k < kSides; ++k) {
+        const float t0 = 6.2831853f * static_cast<float>(k) / kSides;
+        const float t1 = 6.2831853f * static_cast<float>(k + 1) / kSides;
+        m.add_triangle(c, c + Vec3(std::cos(t1), 0.0f, std::sin(t1)) * half,
+                       c + Vec3(std::cos(t0), 0.0f, std::sin(t0)) * half, line.colour);
+      }
+  }
+  return m;
+}
+
+}  // namespace
+
 void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height) {
   Engine* engine = Engine::current_or_null();
   if (!engine || v.screen_rect.w <= 0 || v.screen_rect.h <= 0) return;
@@ -713,8 +744,22 @@ void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height
     ++draw_calls_;
     triangles_ += 2;
   }
-  // 2. Overlays that belong to the map itself (a route line) go here, over the town and under
-  //    the moving things.
+  // 2. Overlays that belong to the map itself (a route line), over the town and under the
+  //    moving things.
+  if (!v.lines.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    if (!minimap_lines_) minimap_lines_ = std::make_unique<GlMesh>();
+    minimap_lines_->upload(line_mesh(v.lines));
+    lit_.set("u_model", Mat4(1.0f));
+    lit_.set("u_normal_matrix", glm::mat3(1.0f));
+    lit_.set("u_base_color", Color::white());
+    lit_.set("u_unlit", 1);
+    lit_.set("u_uv_transform", Vec4(1.0f, 1.0f, 0.0f, 0.0f));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.white().id);
+    minimap_lines_->draw();
+    ++draw_calls_;
+  }
   // 3. The moving things: dynamic renderers of the minimap layer.
   std::vector<DrawItem> items;
   collect(items, view_proj, MeshRenderer::kMinimap, false, v.centre, false);

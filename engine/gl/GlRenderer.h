@@ -132,6 +132,8 @@ class GlRenderer {
 
   GlTextures textures_;
   MinimapLayer minimap_layer_;
+  // The map's lines (MinimapView::lines), rebuilt for each view as it is drawn.
+  std::unique_ptr<GlMesh> minimap_lines_;
   int minimap_layer_size_ = 2048;  // texels per side at most
   std::unique_ptr<UiRenderer> ui_;
   GlShader lit_, depth_, sky_;

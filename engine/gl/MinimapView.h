@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/ui/Rect.h"
 
@@ -14,6 +16,15 @@ struct MinimapView {
   float size = 120.0f;
   Rect screen_rect{0.0f, 0.0f, 256.0f, 256.0f};
   Color background{0.45f, 0.6f, 0.4f, 1.0f};
+
+  // A line drawn on the map itself, over the town and under the moving things (a route):
+  // points on the ground in world metres, `width` metres wide, with round joints.
+  struct Line {
+    std::vector<Vec3> points;
+    float width = 4.0f;
+    Color colour = Color::white();
+  };
+  std::vector<Line> lines;
 };
 
 }  // namespace engine

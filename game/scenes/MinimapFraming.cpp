@@ -3,6 +3,7 @@
 #include "engine/minimap/Minimap.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/scenes/MinimapRoute.h"
 
 namespace game {
 
@@ -21,6 +22,9 @@ std::vector<engine::MinimapView> MinimapFraming::views(const engine::Engine& eng
   v.size = map->view_radius * 2.0f;
   const float inset = r.w * kBorder;  // px
   v.screen_rect = {r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
+  if (auto route = engine.find_object_of_type<MinimapRoute>())
+    if (!route->tracker().points().empty())
+      v.lines.push_back({route->tracker().points(), MinimapRoute::kWidth, MinimapRoute::kColour});
   out.push_back(v);
   return out;
 }

@@ -16,7 +16,8 @@ class MinimapFraming {
   static constexpr const char* kFrame = "MinimapFrame";
   static constexpr float kBorder = 0.04f;  // of the frame's width, each side
 
-  // One view while a minimap with a target and its frame on a canvas are active; none otherwise.
+  // One view while a minimap with a target and its frame on a canvas are active, with the
+  // route to the next destination as its line (MinimapRoute); none otherwise.
   static std::vector<engine::MinimapView> views(const engine::Engine& engine);
 };
 

@@ -211,6 +211,27 @@ TEST_F(GlRendererTest, MinimapDrawsTheWorldFromAboveIntoItsRectangle) {
   EXPECT_FALSE(outside.r > 150 && outside.g < 80);  // nothing spills out of the rectangle
 }
 
+TEST_F(GlRendererTest, AMapLineIsDrawnOverTheTownAndUnderTheMovingThings) {
+  build(red_box_scene);
+  MinimapView map;
+  map.centre = {0, 0, -10};
+  map.size = 20.0f;
+  map.screen_rect = {200, 20, 100, 100};
+  map.background = {0, 0, 1, 1};
+  // A green line across the map from west to east, through the box at the centre, then north.
+  map.lines.push_back({{{-10, 0, -10}, {0, 0, -10}, {0, 0, -20}}, 2.0f, {0, 1, 0, 1}});
+  const auto img = frame(nullptr, {map});
+  const Px on_line = at(img, 215, 70);  // west of the box, over the ground
+  EXPECT_GT(on_line.g, 200);
+  EXPECT_LT(on_line.r, 80) << "in its own colour";
+  const Px north = at(img, 250, 30);
+  EXPECT_GT(north.g, 200) << "the line turns north";
+  const Px box = at(img, 250, 70);
+  EXPECT_GT(box.r, 150) << "the box, a moving thing, stays over the line";
+  const Px south = at(img, 250, 100);
+  EXPECT_LT(south.g - south.r, 40) << "grey ground where the line does not run";
+}
+
 TEST_F(GlRendererTest, UiPassDrawsPanelsAndTextInsideTheirRectangles) {
   UiSystem ui({static_cast<float>(kW), static_cast<float>(kH)});
   build([](Scene& s) {

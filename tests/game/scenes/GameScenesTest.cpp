@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/presentation/SaveNotice.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MinimapFraming.h"
 #include "game/scenes/MinimapRoute.h"
 #include "game/scenes/SceneCheck.h"
 
@@ -155,6 +156,11 @@ TEST_F(GameScenesTest, TheMinimapRouteLeadsFromTheTruckToTheCurrentStop) {
   };
   check(stops[0].spot.on_road);
   const int plans = route->tracker().plans();
+  // The renderer gets it as the map's line.
+  const auto views = game::MinimapFraming::views(engine);
+  ASSERT_EQ(views.size(), 1u);
+  ASSERT_EQ(views[0].lines.size(), 1u);
+  EXPECT_EQ(views[0].lines[0].points, route->tracker().points());
 
   // Somewhere else in town, as after a wrong turn: planned again from there.
   truck->transform().set_position(content.town().junction(3, 3) + engine::Vec3(2.5f, 0.8f, 20));
