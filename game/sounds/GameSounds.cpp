@@ -127,10 +127,10 @@ GameSounds::GameSounds() {
   add(SoundEffects::typing(), true);
   add(SoundEffects::coin_count(), true);
   add(SoundEffects::civilian_death(), false);
-  add(VoiceBabble::make({std::string(kVoices[0]), 105, 1.0, 0.15, 501}), true);
-  add(VoiceBabble::make({std::string(kVoices[1]), 150, 1.08, 0.13, 502}), true);
-  add(VoiceBabble::make({std::string(kVoices[2]), 215, 1.17, 0.12, 503}), true);
-  add(VoiceBabble::make({std::string(kVoices[3]), 290, 1.3, 0.1, 504}), true);
+  add(VoiceBabble::make_lazily({std::string(kVoices[0]), 105, 1.0, 0.15, 501}), true);
+  add(VoiceBabble::make_lazily({std::string(kVoices[1]), 150, 1.08, 0.13, 502}), true);
+  add(VoiceBabble::make_lazily({std::string(kVoices[2]), 215, 1.17, 0.12, 503}), true);
+  add(VoiceBabble::make_lazily({std::string(kVoices[3]), 290, 1.3, 0.1, 504}), true);
   add(SoundEffects::engine_loop(), true);
   add(SoundEffects::loading_complete(), false);
   add(SoundEffects::unload(), false);

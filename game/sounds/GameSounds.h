@@ -9,8 +9,9 @@
 namespace game {
 
 // Every clip the game plays, synthesised by our own code (no sound files), each under a fixed
-// name. The music is written the first time its samples are read (a real device plays it), so a
-// headless game never makes it; the short effects are made at construction. Building is
+// name. The music and the voices are written the first time their samples are read (a real
+// device plays them), so a headless game never makes them; the short effects are made at
+// construction. Building is
 // deterministic: two GameSounds hold identical samples.
 class GameSounds {
  public:

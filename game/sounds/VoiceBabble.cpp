@@ -1,5 +1,7 @@
 #include "game/sounds/VoiceBabble.h"
 
+#include <cmath>
+
 #include "engine/audio/Synth.h"
 
 namespace game {
@@ -19,6 +21,13 @@ constexpr float kF2Gain = 0.6f;
 constexpr float kF3Gain = 0.25f;
 
 }  // namespace
+
+engine::ClipPtr VoiceBabble::make_lazily(const Voice& voice) {
+  // As Synth sizes its buffer.
+  const auto frames = static_cast<std::size_t>(std::llround(kSeconds * kSampleRate));
+  return std::make_shared<const engine::AudioClip>(
+      voice.name, frames, [voice] { return make(voice)->samples(); }, kSampleRate);
+}
 
 engine::ClipPtr VoiceBabble::make(const Voice& voice) {
   Synth out(kSampleRate, kSeconds, true, voice.seed);

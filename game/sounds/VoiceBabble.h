@@ -24,6 +24,8 @@ class VoiceBabble {
   static constexpr double kSeconds = 2.0;    // one loop
 
   static engine::ClipPtr make(const Voice& voice);
+  // The same clip, made the first time its samples are read (see AudioClip).
+  static engine::ClipPtr make_lazily(const Voice& voice);
 };
 
 }  // namespace game

@@ -70,10 +70,11 @@ TEST(GameSounds, EveryClipExistsAtItsLengthAudibleAndWithinFullScale) {
   // The table covers every clip there is.
   EXPECT_EQ(sounds().names().size(), std::size(kClips));
 
-  // The music is written only when something reads it (a real device): a headless game never
-  // pays for it.
+  // The music and the voices are written only when something reads them (a real device): a
+  // headless game never pays for them.
   const GameSounds fresh;
-  for (std::string_view name : {GameSounds::kMenuMusic, GameSounds::kDriveMusic[0]}) {
+  for (std::string_view name :
+       {GameSounds::kMenuMusic, GameSounds::kDriveMusic[0], GameSounds::kVoices[3]}) {
     SCOPED_TRACE(std::string(name));
     const engine::ClipPtr music = fresh.get(name);
     EXPECT_FALSE(music->made());
