@@ -25,13 +25,15 @@ class Component : public Object {
   // Enabled and on an object that is active in the hierarchy, as the hooks have seen it.
   bool is_active_and_enabled() const { return enable_called_; }
 
-  // Lifecycle hooks, in the order docs/engine.md gives.
+  // Lifecycle hooks, in the order docs/engine.md gives. The per-frame ones here do nothing but
+  // note that they were not overridden, and the engine then stops calling them: a town holds
+  // thousands of components without per-frame work. An override never calls these.
   virtual void awake() {}
   virtual void on_enable() {}
   virtual void start() {}
-  virtual void fixed_update() {}
-  virtual void update() {}
-  virtual void late_update() {}
+  virtual void fixed_update() { idle_ |= kNoFixedUpdate; }
+  virtual void update() { idle_ |= kNoUpdate; }
+  virtual void late_update() { idle_ |= kNoLateUpdate; }
   // Another collider began touching a trigger volume on this object (or this object's collider
   // entered another's trigger); `other` is that collider component.
   virtual void on_trigger_enter(Component& /*other*/) {}
@@ -43,7 +45,10 @@ class Component : public Object {
   friend class Engine;
   friend class Scene;
 
+  static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+
   GameObject* owner_;
+  unsigned char idle_ = 0;  // the per-frame hooks found not overridden
   bool enabled_ = true;
   bool awoken_ = false;
   bool enable_called_ = false;

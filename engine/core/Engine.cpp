@@ -85,10 +85,12 @@ void Engine::step(double dt) {
   run_fixed_steps();
   run_starts();
 
+  // The component's own flags first: most have no per-frame work, and alive() reads another
+  // allocation. A destroyed component's memory lasts until release_dead drops it from the list.
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c->alive() && c->enable_called_ && c->started_)
+    if (!(c->idle_ & Component::kNoUpdate) && c->enable_called_ && c->started_ && c->alive())
       run_guarded(c, "update", [c] { c->update(); });
   }
 
@@ -99,7 +101,7 @@ void Engine::step(double dt) {
   const std::size_t m = components_.size();
   for (std::size_t i = 0; i < m; ++i) {
     Component* c = components_[i];
-    if (c->alive() && c->enable_called_ && c->started_)
+    if (!(c->idle_ & Component::kNoLateUpdate) && c->enable_called_ && c->started_ && c->alive())
       run_guarded(c, "late_update", [c] { c->late_update(); });
   }
 
@@ -130,7 +132,7 @@ void Engine::run_fixed_steps() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
-      if (c->alive() && c->enable_called_ && c->started_)
+      if (!(c->idle_ & Component::kNoFixedUpdate) && c->enable_called_ && c->started_ && c->alive())
         run_guarded(c, "fixed_update", [c] { c->fixed_update(); });
     }
     run_hooks(Phase::FixedStep, fixed_delta_);

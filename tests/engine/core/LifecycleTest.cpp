@@ -146,6 +146,40 @@ TEST_F(LifecycleTest, FindByTypeAndTagSeeOnlyActiveObjects) {
   EXPECT_EQ(engine.find_with_tag("Truck"), nullptr);
 }
 
+// The engine stops calling a per-frame hook a component does not override; each one it does
+// override goes on being called.
+TEST_F(LifecycleTest, EachPerFrameHookAComponentOverridesRunsEveryFrame) {
+  struct Counts {
+    int fixed = 0, update = 0, late = 0;
+  };
+  struct FixedOnly : engine::Component {
+    Counts* n = nullptr;
+    void fixed_update() override { ++n->fixed; }
+  };
+  struct UpdateOnly : engine::Component {
+    Counts* n = nullptr;
+    void update() override { ++n->update; }
+  };
+  struct LateOnly : engine::Component {
+    Counts* n = nullptr;
+    void late_update() override { ++n->late; }
+  };
+  Counts counts;
+  engine.add_scene("A", [&](Scene& s) {
+    auto& o = s.create("o");
+    o.add_component<engine::Component>();
+    o.add_component<LateOnly>().n = &counts;
+    o.add_component<UpdateOnly>().n = &counts;
+    o.add_component<FixedOnly>().n = &counts;
+  });
+  engine.load_scene("A");
+  for (int i = 0; i < 4; ++i) engine.step(1.0 / 60.0);
+  // The first frame's fixed step comes before its first-frame calls (start).
+  EXPECT_EQ(counts.update, 4);
+  EXPECT_EQ(counts.late, 4);
+  EXPECT_EQ(counts.fixed, 3);
+}
+
 // Lookups by type keep what they found between changes; each change must show at once.
 TEST_F(LifecycleTest, FindByTypeSeesEveryComponentAddedOrDestroyedSinceTheLastLookup) {
   struct Other : engine::Behaviour {};
