@@ -5,26 +5,14 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/ui/UiSystem.h"
-#include "game/sim/PointerQueue.h"
-#include "game/sim/SceneLookups.h"
 #include "game/sim/ScriptRunner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const auto quiet = engine::Log::set_sink([](engine::LogLevel, std::string_view) {});
   (void)quiet;
-  static engine::Engine engine;
-  static engine::UiSystem ui;
-  static game::PointerQueue pointer(engine, ui);
-  static game::SceneLookups lookups = [] {
-    game::SceneLookups l;
-    l.complete_defaults();
-    return l;
-  }();
   std::ostringstream out, err;
-  game::ScriptRunner runner(engine, pointer, lookups, out, err);
+  game::ScriptRunner runner(out, err);
   if (!runner.load(std::string(reinterpret_cast<const char*>(data), size), "fuzz.sw")) {
     if (runner.error().empty()) __builtin_trap();  // refused without saying why
   }

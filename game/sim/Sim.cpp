@@ -26,6 +26,16 @@
 #include "game/sim/ScriptRunner.h"
 #include "game/sim/StateDump.h"
 
+// clang says whether ASan is on through __has_feature, gcc through __SANITIZE_ADDRESS__.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKIPWAGON_HAS_ASAN 1
+#endif
+#endif
+#ifndef SKIPWAGON_HAS_ASAN
+#define SKIPWAGON_HAS_ASAN 0
+#endif
+
 namespace game {
 
 namespace {
@@ -170,8 +180,16 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
   // A frozen frame, in seconds: over a second of this thread's processor time (the game's own
   // work; a machine busy with other programs stretches real time, not this), or over five of
   // real time (a wait on something outside, which takes no processor time).
-  constexpr double kFrozenFrame = 1.0;
-  constexpr double kFrozenWait = 5.0;
+  // An unoptimised or sanitizer build does the same work many times slower (the GamePlay
+  // scene's first frame: 0.2 s optimised, 5.5 s under ASan at -O0); there the limits only
+  // catch hangs.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__) && !SKIPWAGON_HAS_ASAN
+  constexpr double kSlowBuild = 1.0;
+#else
+  constexpr double kSlowBuild = 10.0;
+#endif
+  constexpr double kFrozenFrame = 1.0 * kSlowBuild;
+  constexpr double kFrozenWait = 5.0 * kSlowBuild;
   double slowest_frame = 0.0;
   double slowest_wait = 0.0;
   auto thread_seconds = [] {

@@ -61,7 +61,10 @@ TEST(PlatformTest, HostileAddressesAreRefusedAndLoggedOnOneShortLine) {
       {"at sign in the fragment", "https://play.google.com/#@evil.example", false},
       {"port", "https://play.google.com:444/x", false},
       {"empty port", "https://play.google.com:/x", false},
-      {"IDN look-alike dot", "https://play.google\xE3\x80\x82com/x", false},
+      {"IDN look-alike dot",
+       "https://play.google\xE3\x80\x82"
+       "com/x",
+       false},
       {"fullwidth letters", "https://pl\xEF\xBD\x81y.google.com/x", false},
       {"punycode host", "https://xn--ply-google-com.example/x", false},
       {"percent-encoded host", "https://play%2egoogle.com/x", false},
