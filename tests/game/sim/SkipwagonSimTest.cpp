@@ -175,26 +175,37 @@ TEST_F(SkipwagonSimTest, TheAutopilotReadsOddStoredValuesAsTheGameDoes) {
     const char* ints;  // the store's integers besides the answered consent question
     int truck_after;   // "TruckSelected" at the end: the garage is passed on the way
   };
-  for (const Case& c : {
-           Case{"missions unlocked below the first", R"("UnlockedMissions": -5)", 0},
-           Case{"an unowned truck chosen", R"("TruckSelected": 2)", 0},
-           Case{"an unowned truck chosen, truck 1 affordable",
-                R"("TruckSelected": 2, "RewardedCoins": 3000)", 1},
-       }) {
-    SCOPED_TRACE(c.name);
-    const fs::path dir = fs::temp_directory_path() / ("sw-simtest-odd-" + std::to_string(getpid()));
+  const Case cases[] = {
+      {"missions unlocked below the first", R"("UnlockedMissions": -5)", 0},
+      {"an unowned truck chosen", R"("TruckSelected": 2)", 0},
+      {"an unowned truck chosen, truck 1 affordable",
+       R"("TruckSelected": 2, "RewardedCoins": 3000)", 1},
+  };
+  // Side by side: each plays a whole mission, which takes minutes under the sanitizers.
+  std::vector<fs::path> dirs;
+  std::vector<std::future<SimRun>> runs;
+  for (const Case& c : cases) {
+    const fs::path dir = fs::temp_directory_path() / ("sw-simtest-odd-" + std::to_string(getpid()) +
+                                                      "-" + std::to_string(dirs.size()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "prefs.json") << R"({"version": 1, "texts": {}, "ints": {)" << c.ints
                                       << R"(, "TermsShown": 1, "userConsent": 1}})";
-    const SimRun r =
-        run_program({"--autoplay", "--missions", "1", "--state", "--data-dir", dir.string()});
+    dirs.push_back(dir);
+    runs.push_back(std::async(std::launch::async, [dir] {
+      return run_program({"--autoplay", "--missions", "1", "--state", "--data-dir", dir.string()});
+    }));
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const SimRun r = runs[i].get();
+    fs::remove_all(dirs[i]);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.rfind("mission 1: completed", 0), 0u) << r.out;
     const auto brace = r.out.find('{');
     ASSERT_NE(brace, std::string::npos) << r.out;
-    EXPECT_EQ(nlohmann::json::parse(r.out.substr(brace))["prefs"]["TruckSelected"], c.truck_after);
-    fs::remove_all(dir);
+    EXPECT_EQ(nlohmann::json::parse(r.out.substr(brace))["prefs"]["TruckSelected"],
+              cases[i].truck_after);
   }
 }
 
