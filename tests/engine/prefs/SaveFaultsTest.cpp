@@ -28,7 +28,9 @@ Disk disk_with(const PrefsData* data) {
   auto files = std::make_unique<MemoryFileSystem>();
   MemoryFileSystem* raw = files.get();
   FilePrefsBackend backend(kDir, std::move(files));
-  if (data) EXPECT_TRUE(backend.save(*data));
+  if (data) {
+    EXPECT_TRUE(backend.save(*data));
+  }
   return raw->disk();
 }
 

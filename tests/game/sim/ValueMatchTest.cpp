@@ -17,7 +17,9 @@ std::optional<ValueMatch> parse(const std::string& line, std::string& error,
   EXPECT_TRUE(game::ScriptTokens::split(line, words, error)) << line;
   std::size_t at = 0;
   auto m = ValueMatch::parse(words, at, bare, error);
-  if (m) EXPECT_EQ(at, words.size()) << line << ": every word is part of the match";
+  if (m) {
+    EXPECT_EQ(at, words.size()) << line << ": every word is part of the match";
+  }
   return m;
 }
 
