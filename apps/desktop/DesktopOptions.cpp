@@ -45,6 +45,12 @@ DesktopOptions::Parsed DesktopOptions::parse(const std::vector<std::string>& arg
       o.vsync = true;
     } else if (a == "--no-vsync") {
       o.vsync = false;
+    } else if (a == "--quality") {
+      if (!value()) break;
+      if (v != "low" && v != "medium" && v != "high")
+        p.error = "--quality " + v + ": expected low, medium or high";
+      else
+        o.quality = v;
     } else if (a == "--data-dir") {
       if (value()) o.data_dir = v;
     } else if (a == "--screenshot") {
@@ -84,6 +90,8 @@ std::string DesktopOptions::usage() {
          "  --fullscreen          play full screen\n"
          "  --size WxH            window size in screen units (default 1280x720)\n"
          "  --vsync, --no-vsync   wait for the display's refresh (default on)\n"
+         "  --quality LEVEL       low, medium or high: shadow detail and draw distance (kept; "
+         "default: measured on the first mission)\n"
          "  --data-dir DIR        where progress is saved (default "
          "$XDG_DATA_HOME/skipwagon, else ~/.local/share/skipwagon)\n"
          "  --screenshot FILE     write a PNG of the window and quit, after --after SECONDS of "

@@ -11,6 +11,7 @@ struct DesktopOptions {
   bool fullscreen = false;
   int width = 1280, height = 720;  // window size in screen units
   bool vsync = true;
+  std::string quality;     // "low", "medium" or "high"; empty: the kept one, else measured
   std::string data_dir;    // empty: the default save folder
   std::string screenshot;  // PNG to write after `after` seconds, then quit
   double after = 5.0;      // s of play before the screenshot

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@
 #include "engine/platform/desktop/Screenshot.h"
 #include "engine/platform/openal/OpenALAudioDevice.h"
 #include "engine/prefs/FilePrefsBackend.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/PrefKeys.h"
 #include "game/models/sprites/GameSprites.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MinimapFraming.h"
@@ -122,6 +125,19 @@ int main(int argc, char** argv) {
   window->attach_ui(&ui);
   engine::GlRenderer renderer;
   game::GameSprites::install(renderer);
+  // The render quality: --quality for this run and after, else the one kept in the settings,
+  // else measured while the first mission is driven (a screenshot run keeps high, unprobed, so
+  // its picture is the same on every machine).
+  std::optional<engine::QualityLevel> quality = engine::RenderQuality::parse(opt.quality);
+  if (quality)
+    rt.prefs().set_string(game::PrefKeys::RenderQuality, opt.quality);
+  else
+    quality = engine::RenderQuality::parse(rt.prefs().get_string(game::PrefKeys::RenderQuality));
+  std::optional<engine::QualityProbe> probe;
+  if (quality)
+    renderer.set_quality(engine::RenderQuality::of(*quality));
+  else if (opt.screenshot.empty())
+    probe.emplace();
 
   game::register_scenes(e, assets);
 
@@ -177,8 +193,19 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty()) dt = 1.0 / 60.0;  // a screenshot run is reproducible
     e.step(dt);
     const engine::Vec2 fb = window->framebuffer_size();
-    renderer.render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &ui,
-                          game::MinimapFraming::views(e));
+    const auto maps = game::MinimapFraming::views(e);
+    // Frames count towards the probe only while a mission's map is on screen: the menus cost
+    // far less than driving.
+    if (probe && !maps.empty()) {
+      probe->add_frame(dt);
+      if (probe->done()) {
+        const engine::QualityLevel level = probe->choice();
+        renderer.set_quality(engine::RenderQuality::of(level));
+        rt.prefs().set_string(game::PrefKeys::RenderQuality, engine::RenderQuality::name(level));
+        probe.reset();
+      }
+    }
+    renderer.render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &ui, maps);
     if (!opt.screenshot.empty() && e.unscaled_time() >= opt.after) {
       const auto shot = engine::Screenshot::capture(static_cast<int>(fb.x), static_cast<int>(fb.y));
       if (!shot.write_png(opt.screenshot)) {

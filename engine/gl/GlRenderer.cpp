@@ -190,6 +190,7 @@ GlRenderer::GlRenderer(int shadow_map_size)
       depth_("depth", kDepthVs, kDepthFs),
       sky_("sky", kSkyVs, kSkyFs),
       shadow_size_(shadow_map_size) {
+  quality_.shadow_map_size = shadow_map_size;
   glGenVertexArrays(1, &empty_vao_);
   create_shadow_map(static_shadow_, shadow_size_);
   create_shadow_map(dynamic_shadow_, shadow_size_ / 2);
@@ -205,6 +206,20 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &m->tex);
   }
   glDeleteVertexArrays(1, &empty_vao_);
+}
+
+void GlRenderer::set_quality(const RenderQuality& q) {
+  if (q.shadow_map_size != shadow_size_) {
+    for (ShadowMap* m : {&static_shadow_, &dynamic_shadow_}) {
+      glDeleteFramebuffers(1, &m->fbo);
+      glDeleteTextures(1, &m->tex);
+      *m = ShadowMap{};
+    }
+    shadow_size_ = q.shadow_map_size;
+    create_shadow_map(static_shadow_, shadow_size_);
+    create_shadow_map(dynamic_shadow_, shadow_size_ / 2);
+  }
+  quality_ = q;
 }
 
 UiRenderer& GlRenderer::ui() {
@@ -269,12 +284,17 @@ void GlRenderer::purge_unused_meshes() {
 }
 
 void GlRenderer::collect(std::vector<DrawItem>& out, const Mat4& view_proj, std::uint32_t layer,
-                         bool shadow_casters_only, const Vec3& eye, bool with_static) {
+                         bool shadow_casters_only, const Vec3& eye, bool with_static,
+                         float max_distance) {
   const auto planes = frustum_planes(view_proj);
+  // Wholly beyond `max_distance` metres from the eye.
+  auto too_far = [&](const Aabb& b) {
+    return glm::length(b.center() - eye) - glm::length(b.max - b.min) * 0.5f > max_distance;
+  };
   for (const StaticBatcher::Batch& b : batcher_.batches()) {
     if (!with_static) break;
     if (!(b.layers & layer) || (shadow_casters_only && !b.cast_shadows)) continue;
-    if (!box_visible(planes, b.bounds)) continue;
+    if (!box_visible(planes, b.bounds) || too_far(b.bounds)) continue;
     out.push_back(
         {nullptr, &b, Mat4(1.0f), b.material.get(), glm::length(b.bounds.center() - eye)});
   }
@@ -283,7 +303,7 @@ void GlRenderer::collect(std::vector<DrawItem>& out, const Mat4& view_proj, std:
     if (shadow_casters_only && !r->cast_shadows()) continue;
     const Mat4 model = r->game_object().transform().world_matrix();
     const Aabb bounds = r->mesh()->bounds().transformed(model);
-    if (!box_visible(planes, bounds)) continue;
+    if (!box_visible(planes, bounds) || too_far(bounds)) continue;
     out.push_back({r, nullptr, model, r->material().get(), glm::length(bounds.center() - eye)});
   }
 }
@@ -448,7 +468,13 @@ void GlRenderer::render_world(int width, int height) {
 void GlRenderer::render_world_pass(int width, int height) {
   static_drawn_ = dynamic_drawn_ = 0;
   renderers();
-  const Environment env = RenderSettings::current();
+  Environment env = RenderSettings::current();
+  // The fog closes before the draw distance, so the cut is never seen.
+  if (quality_.draw_distance < env.fog_end) {
+    env.fog = true;
+    env.fog_end = quality_.draw_distance;
+    env.fog_start = std::min(env.fog_start, env.fog_end * 0.5f);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -472,7 +498,7 @@ void GlRenderer::render_world_pass(int width, int height) {
   const Mat4 view_proj = proj * view;
   const Vec3 eye = camera->game_object().transform().position();
   std::vector<DrawItem> items;
-  collect(items, view_proj, MeshRenderer::kWorld, false, eye);
+  collect(items, view_proj, MeshRenderer::kWorld, false, eye, true, quality_.draw_distance);
   std::vector<DrawItem> opaque, blended;
   for (const DrawItem& it : items) {
     (it.material->transparent() ? blended : opaque).push_back(it);

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "engine/gl/GlShader.h"
 #include "engine/gl/GlTextures.h"
 #include "engine/gl/MinimapView.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/StaticBatcher.h"
 
@@ -65,6 +67,11 @@ class GlRenderer {
   int dynamic_drawn() const { return dynamic_drawn_; }
   const StaticBatcher& static_batcher() const { return batcher_; }
 
+  // The shadow map's resolution and the draw distance (recreates the shadow maps when their
+  // size changes).
+  void set_quality(const RenderQuality& quality);
+  const RenderQuality& quality() const { return quality_; }
+
   // Where the shadow map is centred. Unset: the object tagged "Player", else a point ahead of
   // the camera.
   void set_shadow_focus(std::optional<Vec3> focus) { shadow_focus_ = focus; }
@@ -90,7 +97,8 @@ class GlRenderer {
   };
 
   void collect(std::vector<DrawItem>& out, const Mat4& view_proj, std::uint32_t layer,
-               bool shadow_casters_only, const Vec3& eye, bool with_static = true);
+               bool shadow_casters_only, const Vec3& eye, bool with_static = true,
+               float max_distance = std::numeric_limits<float>::infinity());
   GlMesh& gpu_mesh(const Mesh& mesh);
   const std::vector<MeshRenderer*>& renderers();
   void draw_items(GlShader& shader, const std::vector<DrawItem>& items, bool with_materials);
@@ -139,6 +147,7 @@ class GlRenderer {
   GlShader lit_, depth_, sky_;
   GLuint empty_vao_ = 0;
   int shadow_size_;
+  RenderQuality quality_;
   ShadowMap static_shadow_, dynamic_shadow_;
   StaticBatcher batcher_;
   std::unordered_map<std::uint64_t, GlMesh> meshes_;

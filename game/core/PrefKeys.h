@@ -33,6 +33,9 @@ struct PrefKeys {
   // "BestTime1" .. "BestTime10": a mission's best completion time in whole seconds; absent
   // (or anything below 1) means the mission has not been completed yet (BestTimes).
   static constexpr std::string_view BestTimePrefix = "BestTime";
+  // Text: the render quality, "low", "medium" or "high"; absent until the desktop game has
+  // measured the first mission's frames (or --quality chose one). Not on the settings screen.
+  static constexpr std::string_view RenderQuality = "RenderQuality";
 };
 
 }  // namespace game

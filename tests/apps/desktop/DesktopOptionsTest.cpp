@@ -10,15 +10,16 @@ using skipwagon::DesktopOptions;
 namespace {
 
 TEST(DesktopOptions, ReadsEveryOptionItDocuments) {
-  const auto p = DesktopOptions::parse({"--fullscreen", "--size", "1600x900", "--no-vsync",
-                                        "--data-dir", "/tmp/d", "--screenshot", "a.png", "--after",
-                                        "12.5", "--autoplay", "--missions", "2,4-5"});
+  const auto p = DesktopOptions::parse(
+      {"--fullscreen", "--size", "1600x900", "--no-vsync", "--quality", "low", "--data-dir",
+       "/tmp/d", "--screenshot", "a.png", "--after", "12.5", "--autoplay", "--missions", "2,4-5"});
   ASSERT_TRUE(p.ok()) << p.error;
   const DesktopOptions& o = p.options;
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.width, 1600);
   EXPECT_EQ(o.height, 900);
   EXPECT_FALSE(o.vsync);
+  EXPECT_EQ(o.quality, "low");
   EXPECT_EQ(o.data_dir, "/tmp/d");
   EXPECT_EQ(o.screenshot, "a.png");
   EXPECT_DOUBLE_EQ(o.after, 12.5);
@@ -27,7 +28,7 @@ TEST(DesktopOptions, ReadsEveryOptionItDocuments) {
 
   const std::string usage = DesktopOptions::usage();
   for (const char* name :
-       {"--windowed", "--fullscreen", "--size", "--vsync", "--no-vsync", "--data-dir",
+       {"--windowed", "--fullscreen", "--size", "--vsync", "--no-vsync", "--quality", "--data-dir",
         "--screenshot", "--after", "--autoplay", "--missions", "--script", "--version", "--help"})
     EXPECT_NE(usage.find(name), std::string::npos) << name << " is missing from the usage";
 }
@@ -40,6 +41,7 @@ TEST(DesktopOptions, DefaultsPlayInAWindowWithVsync) {
   EXPECT_EQ(p.options.width, 1280);
   EXPECT_EQ(p.options.height, 720);
   EXPECT_TRUE(p.options.screenshot.empty());
+  EXPECT_TRUE(p.options.quality.empty());  // the kept quality, else measured
 }
 
 TEST(DesktopOptions, BadCommandLinesNameTheOptionAndWhatWasWrong) {
@@ -59,6 +61,7 @@ TEST(DesktopOptions, BadCommandLinesNameTheOptionAndWhatWasWrong) {
       {{"--autoplay", "--missions", "11"}, "outside missions 1 to 10"},
       {{"--autoplay", "--script", "x.sw"}, "exclude each other"},
       {{"--data-dir", "--fullscreen"}, "--data-dir needs a value"},
+      {{"--quality", "ultra"}, "--quality ultra: expected low, medium or high"},
       {{"--turbo"}, "unknown option '--turbo'"},
   };
   for (const Case& c : cases) {

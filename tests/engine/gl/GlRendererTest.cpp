@@ -169,6 +169,18 @@ TEST_F(GlRendererTest, StaticGeometryIsMergedIntoFewDrawCalls) {
   EXPECT_EQ(renderer_->dynamic_drawn(), 1);
 }
 
+TEST_F(GlRendererTest, ALowerQualityDrawsNothingBeyondItsDrawDistance) {
+  build([](Scene& s) {
+    red_box_scene(s);
+    s.find("Box")->transform().set_local_position({0, 0, -40});
+  });
+  EXPECT_TRUE(at(frame(), kW / 2, kH / 2).red());
+  renderer_->set_quality({256, 30.0f});
+  EXPECT_FALSE(at(frame(), kW / 2, kH / 2).red()) << "the box 40 m away is past the draw distance";
+  renderer_->set_quality(RenderQuality::of(QualityLevel::High));
+  EXPECT_TRUE(at(frame(), kW / 2, kH / 2).red());
+}
+
 TEST_F(GlRendererTest, ScrollingTheMarkerTextureOffsetMovesItsStripes) {
   std::shared_ptr<Material> marker;
   build([&](Scene& s) {

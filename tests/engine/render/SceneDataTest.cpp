@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/StaticBatcher.h"
 
 namespace engine {
@@ -128,6 +129,39 @@ TEST(BoxScene, StaticBoxesMergeIntoFewBatchesAndTheMoverDrivesItsLoop) {
   const Vec3 to_mover = later - objects.camera->transform().position();
   EXPECT_GT(glm::dot(glm::normalize(to_mover), objects.mover->transform().forward()), 0.5f);
   EXPECT_NE(objects.pane->texture_offset(), Vec2(0.0f));
+}
+
+TEST(RenderQuality, NamesRoundTripAndLowerLevelsCostLess) {
+  for (QualityLevel l : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High})
+    EXPECT_EQ(RenderQuality::parse(RenderQuality::name(l)), l);
+  EXPECT_EQ(RenderQuality::parse("ultra"), std::nullopt);
+  EXPECT_EQ(RenderQuality::parse(""), std::nullopt);
+  const RenderQuality low = RenderQuality::of(QualityLevel::Low);
+  const RenderQuality medium = RenderQuality::of(QualityLevel::Medium);
+  const RenderQuality high = RenderQuality::of(QualityLevel::High);
+  EXPECT_LT(low.shadow_map_size, medium.shadow_map_size);
+  EXPECT_LT(medium.shadow_map_size, high.shadow_map_size);
+  EXPECT_LT(low.draw_distance, medium.draw_distance);
+  EXPECT_LT(medium.draw_distance, high.draw_distance);
+}
+
+TEST(QualityProbe, ChoosesFromTheMedianFrameAfterTheWarmup) {
+  struct Case {
+    double frame_s;
+    QualityLevel want;
+  };
+  for (const Case& c :
+       {Case{1.0 / 60.0, QualityLevel::High}, Case{1.0 / 35.0, QualityLevel::Medium},
+        Case{1.0 / 20.0, QualityLevel::Low}}) {
+    QualityProbe probe(5, 9);
+    // Slow first frames (loading) are skipped; a few hitches later do not move the median.
+    for (int i = 0; i < 5; ++i) probe.add_frame(1.0);
+    for (int i = 0; i < 8 && !probe.done(); ++i) probe.add_frame(i % 4 == 0 ? 0.5 : c.frame_s);
+    EXPECT_FALSE(probe.done());
+    probe.add_frame(c.frame_s);
+    ASSERT_TRUE(probe.done());
+    EXPECT_EQ(probe.choice(), c.want) << c.frame_s;
+  }
 }
 
 }  // namespace

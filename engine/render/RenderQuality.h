@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// How much the renderer may spend on a frame. Lower levels change the picture where it saves the
+// most on a weak device: a coarser shadow map and a shorter draw distance (the fog closes in
+// front of it, so the cut is not seen).
+enum class QualityLevel { Low, Medium, High };
+
+struct RenderQuality {
+  int shadow_map_size = 2048;    // texels per side of the still town's map; 0: no shadows
+  float draw_distance = 600.0f;  // metres from the camera beyond which nothing is drawn
+
+  static RenderQuality of(QualityLevel level);
+  static std::optional<QualityLevel> parse(std::string_view name);  // "low", "medium", "high"
+  static const char* name(QualityLevel level);
+};
+
+// Picks a level from the frame times a device really takes: it skips `warmup` frames (loading,
+// first uploads), then takes the median of the next `samples`. A median within 1/45 s (a 60 Hz
+// display with room to spare) keeps High, within 1/28 s Medium, slower Low.
+class QualityProbe {
+ public:
+  explicit QualityProbe(int warmup = 120, int samples = 240) : warmup_(warmup), samples_(samples) {}
+
+  // Wall seconds of one frame.
+  void add_frame(double seconds);
+  bool done() const { return static_cast<int>(times_.size()) >= samples_; }
+  // Only meaningful once done().
+  QualityLevel choice() const;
+
+ private:
+  int warmup_, samples_;
+  int skipped_ = 0;
+  std::vector<double> times_;
+};
+
+}  // namespace engine
