@@ -59,6 +59,10 @@ Monkey::Status Monkey::update() {
   if (held_at_ && t >= release_at_) {
     pointer_.up(*held_at_);
     held_at_.reset();
+    // The release is a click that may change the screen (the main menu's Exit opens the exit
+    // panel with its Quit where another button was): the next press is chosen on the screen
+    // after it, never in the same frame.
+    next_ = std::max(next_, t + 0.05);
   }
   for (auto it = keys_held_.begin(); it != keys_held_.end();) {
     if (t >= it->second) {

@@ -234,8 +234,10 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
   int code = 0;
   if (monkey) {
     if (!finished) {
-      if (monkey->status() == Monkey::Status::Running && slowest_frame <= kFrozenFrame &&
-          slowest_wait <= kFrozenWait)
+      if (runtime.platform().quit_requested())
+        err_ << "monkey: the game was quit\n";
+      else if (monkey->status() == Monkey::Status::Running && slowest_frame <= kFrozenFrame &&
+               slowest_wait <= kFrozenWait)
         err_ << "monkey: the run's limit came first\n";
       code = 1;
     } else if (monkey->status() != Monkey::Status::Succeeded) {
