@@ -5,6 +5,13 @@ function(sw_warnings target)
   if(SKIPWAGON_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # Every program of a sanitizer build keeps the libraries it loads (cmake/KeepLibrariesLoaded.cpp);
+  # the symbol is exported so that libraries opened at run time (Mesa, GLFW) call it too.
+  get_target_property(_type ${target} TYPE)
+  if(SKIPWAGON_KEEP_LIBRARIES_LOADED AND _type STREQUAL "EXECUTABLE")
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/KeepLibrariesLoaded.cpp)
+    target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
+  endif()
 endfunction()
 
 # sw_module(<target> <folder> [FLAT] [DEPS <libs...>]): FLAT takes only the folder's own files,

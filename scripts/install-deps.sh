@@ -11,8 +11,9 @@ packages=(
   libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev fonts-dejavu-core
   xvfb xauth
   dpkg-dev file desktop-file-utils appstream
-  # The fuzzers (clang's libFuzzer) and the kill loop (strace holds each fsync of the game).
-  clang-14 libclang-rt-14-dev strace
+  # The sanitizer build and the fuzzers (clang-14 with its runtimes, libFuzzer), the format check
+  # (clang-format 14) and the kill loop (strace holds each fsync of the game).
+  clang-14 libclang-rt-14-dev clang-format-14 strace
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "NeedsDevice.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -42,14 +44,14 @@ struct GameScreenshotsTest : ::testing::Test {
   engine::LogCapture log;
 
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    SW_NEEDS_DEVICE(std::getenv("DISPLAY"), "no display");
     engine::DesktopWindow::Options o;
     o.width = kW;
     o.height = kH;
     o.visible = false;
     o.vsync = false;
     window = engine::DesktopWindow::open(o);
-    if (!window) GTEST_SKIP() << "no GLES 3 context";
+    SW_NEEDS_DEVICE(window, "no GLES 3 context");
     rt = engine::Runtime::headless();
     physics = std::make_unique<engine::PhysicsWorld>(rt->engine());
     animation = std::make_unique<engine::AnimationSystem>(rt->engine());

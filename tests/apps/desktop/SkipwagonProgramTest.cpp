@@ -1,6 +1,8 @@
 // The desktop program itself, started as a player would start it.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "NeedsDevice.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -48,7 +50,7 @@ TEST_F(SkipwagonProgramTest, ABadCommandLineIsRefusedWithTheReasonAndTheUsage) {
 }
 
 TEST_F(SkipwagonProgramTest, AutoplayInAWindowWritesAScreenshotOfTheWindowsSizeAndSaves) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
+  SW_NEEDS_DEVICE(std::getenv("DISPLAY"), "no display: run under xvfb-run");
   const fs::path shot = dir_ / "shot.png", data = dir_ / "save";
   const test::ProgramRun r =
       run({"--size", "640x360", "--data-dir", data.string(), "--autoplay", "--missions", "1",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "NeedsDevice.h"
+
 #include <GLES3/gl3.h>
 
 #include <cstdlib>
@@ -33,13 +35,13 @@ TEST(Screenshot, PngRoundTripKeepsEveryPixel) {
 }
 
 TEST(DesktopWindow, CapturesWhatWasClearedTopRowFirst) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  SW_NEEDS_DEVICE(std::getenv("DISPLAY"), "no display");
   DesktopWindow::Options o;
   o.width = 64;
   o.height = 48;
   o.visible = false;
   auto w = DesktopWindow::open(o);
-  if (!w) GTEST_SKIP() << "no OpenGL ES context";
+  SW_NEEDS_DEVICE(w, "no OpenGL ES context");
   const Vec2 fb = w->framebuffer_size();
   ASSERT_GT(fb.x, 0);
   const int h = static_cast<int>(fb.y), width = static_cast<int>(fb.x);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "NeedsDevice.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -32,7 +34,7 @@ class GlRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     context_ = std::make_unique<test::GlTestContext>(kW, kH);
-    if (!context_->ok()) GTEST_SKIP() << "no display: run under xvfb-run to check pixels";
+    SW_NEEDS_DEVICE(context_->ok(), "no display: run under xvfb-run to check pixels");
     renderer_ = std::make_unique<GlRenderer>(1024);
   }
   void TearDown() override {

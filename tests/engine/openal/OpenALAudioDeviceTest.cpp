@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "NeedsDevice.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -69,7 +71,7 @@ struct OpenALAudioDeviceTest : ::testing::Test {
 
   void SetUp() override {
     auto d = OpenALAudioDevice::loopback(kRate);
-    if (!d->ok()) GTEST_SKIP() << "no OpenAL loopback: " << d->error();
+    SW_NEEDS_DEVICE(d->ok(), "no OpenAL loopback: " << d->error());
     device = d.get();
     audio.emplace(engine, std::move(d));
     engine.add_scene("A", [](engine::Scene& s) {

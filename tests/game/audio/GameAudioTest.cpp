@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "NeedsDevice.h"
+
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -37,7 +39,7 @@ struct GameAudioTest : ::testing::Test {
 
   void SetUp() override {
     auto dev = engine::OpenALAudioDevice::loopback(44100);
-    if (!dev->ok()) GTEST_SKIP() << "no OpenAL loopback: " << dev->error();
+    SW_NEEDS_DEVICE(dev->ok(), "no OpenAL loopback: " << dev->error());
     device = dev.get();
     audio = std::make_unique<engine::AudioSystem>(e, std::move(dev));
     e.add_scene("S", [this](engine::Scene& s) {

@@ -39,7 +39,7 @@ struct UIFaderTest : ::testing::Test {
     while (engine.frame_count() < frame) {
       engine.step(kDt);
       const Color c = overlay->color();
-      ASSERT_EQ(Color(c.r, c.g, c.b, 0), (Color{0.1f, 0.2f, 0.3f, 0})) << "only alpha changes";
+      ASSERT_EQ((Color{c.r, c.g, c.b, 0}), (Color{0.1f, 0.2f, 0.3f, 0})) << "only alpha changes";
     }
   }
 };

@@ -21,6 +21,18 @@
 
 namespace fs = std::filesystem;
 
+// GCC names an AddressSanitizer build by a macro, clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define SW_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SW_SANITIZED 1
+#endif
+#endif
+#ifndef SW_SANITIZED
+#define SW_SANITIZED 0
+#endif
+
 namespace {
 
 using SimRun = test::ProgramRun;
@@ -211,7 +223,7 @@ TEST_F(SkipwagonSimTest, TheAutopilotReadsOddStoredValuesAsTheGameDoes) {
 
 // Every mission from a fresh store, twice with the same seed.
 TEST_F(SkipwagonSimTest, TheAutopilotCompletesAllTenMissionsInOrder) {
-#if defined(__SANITIZE_ADDRESS__)
+#if SW_SANITIZED
   // About fifteen minutes under the sanitizers; the dev build runs it, and the sanitizer run
   // still plays missions 1-3 twice in the determinism test below.
   GTEST_SKIP() << "runs in the build without sanitizers";
