@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
   }
 
   engine::DesktopWindow::Options wo;
+  wo.title = "Skipwagon";
   wo.width = opt.width;
   wo.height = opt.height;
   wo.fullscreen = opt.fullscreen;

@@ -101,10 +101,8 @@ void HouseAds::show_fullscreen(Kind kind, std::string_view unit, Slot& slot) {
   }
   slot.state = Slot::State::Showing;
   showing_ = Showing{kind, std::string(unit), 0.0, Time::frame_count(), false};
-  if (kind == Kind::Interstitial)
-    view_->show_panel("Skipwagon", "Three trucks wait in the garage. Which one will you drive?");
-  else
-    view_->show_panel("Skipwagon", "Watch to the end for 500 coins");
+  view_->show_panel(texts_.title,
+                    kind == Kind::Interstitial ? texts_.interstitial : texts_.rewarded);
   refresh_panel();
 }
 
@@ -144,7 +142,7 @@ void HouseAds::CloseAdvert() {
 
 void HouseAds::do_load_banner(std::string_view unit, AdSize size, AdPosition position) {
   Slot& slot = banners_.try_emplace(std::string(unit)).first->second;
-  view_->place_banner(unit, size, position);
+  view_->place_banner(unit, size, position, texts_.banner);
   if (slot.state == Slot::State::Empty) begin_load(slot);
   refresh_banner(unit, slot);
 }

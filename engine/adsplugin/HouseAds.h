@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/adsplugin/AdsPlugin.h"
 #include "engine/adsplugin/HouseAdsCanvas.h"
@@ -35,10 +36,21 @@ class HouseAds : public AdsPlugin {
     double rewarded_seconds = 5.0;
   };
 
+  // What the adverts say: the game names itself and what it offers. The full-screen panel shows
+  // `title` over the interstitial's or the rewarded video's message; `banner` labels every strip.
+  struct Texts {
+    std::string title = "Advert";
+    std::string interstitial;
+    std::string rewarded = "Watch to the end for a reward";
+    std::string banner;
+  };
+
   HouseAds() = default;
   explicit HouseAds(Timing timing) : timing_(timing) {}
+  HouseAds(Timing timing, Texts texts) : timing_(timing), texts_(std::move(texts)) {}
 
   const Timing& timing() const { return timing_; }
+  const Texts& texts() const { return texts_; }
   // The widgets, for tools and tests that press the close button as a pointer would.
   HouseAdsCanvas& view() const { return *view_; }
 
@@ -103,6 +115,7 @@ class HouseAds : public AdsPlugin {
   static std::string key(Kind kind, std::string_view unit);
 
   Timing timing_;
+  Texts texts_;
   std::unique_ptr<HouseAdsCanvas> view_;
   Slots interstitials_;
   Slots rewarded_;

@@ -78,14 +78,15 @@ HouseAdsCanvas::HouseAdsCanvas(GameObject& host, Behaviour& target, std::string 
   panel_->set_active(false);
 }
 
-GameObject& HouseAdsCanvas::place_banner(std::string_view unit, AdSize size, AdPosition position) {
+GameObject& HouseAdsCanvas::place_banner(std::string_view unit, AdSize size, AdPosition position,
+                                         std::string_view label_text) {
   GameObject* strip = banner(unit);
   if (!strip) {
     strip = &root_->scene().create("Banner " + std::string(unit), banner_layer_);
     strip->add_component<RectTransform>();
     strip->add_component<Image>().set_color(kBannerColor);
     Text& label = add_text(*strip, "Label", 40, Color::black(), {0.5f, 0.5f}, {600.0f, 80.0f});
-    label.set_text("Skipwagon: more trucks in the garage!");
+    label.set_text(std::string(label_text));
     // The strip's own width: one line across a wide banner, wrapped in a small one.
     label.game_object().get_component<RectTransform>()->stretch(12.0f);
     strip->set_active(false);

@@ -25,8 +25,10 @@ class HouseAdsCanvas {
   // editor binds a control, so tools can find it as "HouseAds.<operation>".
   HouseAdsCanvas(GameObject& host, Behaviour& target, std::string close_operation);
 
-  // Creates the strip of `unit` on first use, hidden; later calls move and resize it.
-  GameObject& place_banner(std::string_view unit, AdSize size, AdPosition position);
+  // Creates the strip of `unit` on first use, hidden, labelled `label`; later calls move and
+  // resize it.
+  GameObject& place_banner(std::string_view unit, AdSize size, AdPosition position,
+                           std::string_view label);
   // Null for a unit that has no strip.
   GameObject* banner(std::string_view unit) const;
   void set_banner_visible(std::string_view unit, bool visible);

@@ -39,7 +39,8 @@ bool Platform::is_allowed_url(std::string_view url) const {
   const std::string_view rest = url.substr(scheme.size());
   const std::size_t end = rest.find_first_of("/?#");
   const std::string_view host = rest.substr(0, end);
-  if (host != store_host_) return false;  // also rejects "user@host", "host:port", "host."
+  // Also rejects "user@host", "host:port", "host."; with no store host named, nothing is allowed.
+  if (store_host_.empty() || host != store_host_) return false;
   for (char c : rest.substr(host.size())) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     // Unreserved characters and those a store path or query needs; no quotes, spaces,

@@ -24,7 +24,8 @@ class Platform {
   bool inside_editor() const { return inside_editor_; }
   void set_inside_editor(bool on) { inside_editor_ = on; }
 
-  // Only https addresses on this host are opened (the app store's web host by default).
+  // Only https addresses on this host are opened; the game names its store's host. Until it
+  // does the host is empty and nothing is opened.
   const std::string& store_host() const { return store_host_; }
   void set_store_host(std::string host) { store_host_ = std::move(host); }
   // Builds "https://<store host><path>?<query>" (query left off when empty).
@@ -40,7 +41,7 @@ class Platform {
   virtual bool launch_browser(const std::string& url) = 0;
 
  private:
-  std::string store_host_ = "play.google.com";
+  std::string store_host_;
   bool inside_editor_ = false;
 };
 

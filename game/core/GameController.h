@@ -46,6 +46,7 @@ class GameController : public Singleton2<GameController> {
   std::int32_t NextLevelCalled = 0;
   // 1 once the pause menu's settings button was used: the menu scene opens on the settings.
   std::int32_t settingBtnPressed = 0;
+  // Kept under its fixed name with the other members; nothing in the game sets or reads it.
   bool test = false;
 };
 

@@ -9,6 +9,8 @@ namespace game {
 // opens only https addresses on that host and logs a refusal of anything else.
 class StorePages {
  public:
+  // The store's web host, the only one the platform is allowed to open (register_scenes sets it).
+  static constexpr std::string_view kStoreHost = "play.google.com";
   static constexpr std::string_view kDetailsPath = "/store/apps/details";
   static constexpr std::string_view kDeveloperPath = "/store/apps/developer";
   static constexpr std::string_view kThisGame = "id=com.Vantrel.Skipwagon&hl=en";

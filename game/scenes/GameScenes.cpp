@@ -1,7 +1,9 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "game/controls/GameKeys.h"
+#include "game/frontend/StorePages.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/SaveNoticeBuilder.h"
@@ -31,6 +33,8 @@ SceneAssets load_assets(const std::string& content_dir) {
 }
 
 void register_scenes(engine::Engine& engine, SceneAssets assets) {
+  if (engine::Platform* platform = engine::Platform::current())
+    platform->set_store_host(std::string(StorePages::kStoreHost));
   engine.add_scene(kStartupScene, [assets](engine::Scene& s) {
     StartupScene::build(s, assets);
     finish(s);

@@ -11,8 +11,10 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "game/ads/HouseAdTexts.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/controls/Controller.h"
+#include "game/core/Coins.h"
 #include "game/frontend/ExitMenu.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingScene.h"
@@ -34,6 +36,9 @@ using engine::Vec2;
 using Place = UiKit::Place;
 
 namespace {
+
+const std::string kWatchVideoLabel =
+    "Watch a video: +" + std::to_string(Coins::kRewardedVideoReward);
 
 GameObject& hidden(GameObject& o) {
   o.set_active(false);
@@ -68,7 +73,8 @@ std::shared_ptr<engine::AnimatorController> menu_animation() {
 void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   engine::Engine& engine = s.engine();
   if (!engine.find_object_of_type<engine::AdsPlugin>(true))
-    s.create("AdsPlugin").add_component<engine::HouseAds>();
+    s.create("AdsPlugin")
+        .add_component<engine::HouseAds>(engine::HouseAds::Timing{}, HouseAdTexts::texts());
   assets.sound_controller(s, GameSounds::kMenuMusic);
   assets.sun(s);
   s.create("AdsManager").add_component<MyAdsManager>();
@@ -134,8 +140,8 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   for (int i = 0; i < 4; ++i)
     ui.button(menuPanel, row[i], Place::centre({-495 + 330.0f * i, 300}, {300, 110}), labels[i],
               &menu, row[i]);
-  ui.button(menuPanel, "GetCashBtn", Place::at({0, 1}, {40, -40}, {620, 110}),
-            "Watch a video: +500", &menu, "GetCashBtn", {}, UiStyle::kAccent);
+  ui.button(menuPanel, "GetCashBtn", Place::at({0, 1}, {40, -40}, {620, 110}), kWatchVideoLabel,
+            &menu, "GetCashBtn", {}, UiStyle::kAccent);
 
   // ---- garage -----------------------------------------------------------------------------
   display.add_component<engine::AudioSource>().set_loop(true);
@@ -199,7 +205,7 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
                                "Select", &garage, "SelectBtn", {}, UiStyle::kGo)
                          .game_object();
   garage.getCoinBtn = ui.button(garageUi, "GetCoins", Place::at({1, 1}, {-40, -40}, {620, 110}),
-                                "Watch a video: +500", &garage, "GetCashBtn", {}, UiStyle::kAccent)
+                                kWatchVideoLabel, &garage, "GetCashBtn", {}, UiStyle::kAccent)
                           .game_object();
   ui.button(garageUi, "TuggleLeft", Place::at({0, 0.5f}, {40, -120}, {150, 200}), "<", &garage,
             "TuggleLeft");

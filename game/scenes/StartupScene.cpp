@@ -3,6 +3,7 @@
 #include "engine/adsplugin/HouseAds.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "game/ads/HouseAdTexts.h"
 #include "game/ads/UserConsentManager.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/UiStyle.h"
@@ -13,7 +14,8 @@ using engine::Vec2;
 
 void StartupScene::build(engine::Scene& s, const SceneAssets& assets) {
   if (!s.engine().find_object_of_type<engine::AdsPlugin>(true))
-    s.create("AdsPlugin").add_component<engine::HouseAds>();
+    s.create("AdsPlugin")
+        .add_component<engine::HouseAds>(engine::HouseAds::Timing{}, HouseAdTexts::texts());
   assets.sound_controller(s, GameSounds::kMenuMusic);
   assets.camera(s, "TitleCamera", {0, 12, 30}, {0, 0, 0});
 

@@ -23,7 +23,7 @@ class DesktopWindow {
     bool fullscreen = false;
     bool vsync = true;
     bool visible = true;
-    std::string title = "Skipwagon";
+    std::string title;  // the app names its window
   };
   // The first connected gamepad with a standard mapping, GLFW's button and axis order.
   struct Gamepad {

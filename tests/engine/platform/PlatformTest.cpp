@@ -7,6 +7,9 @@ namespace {
 
 TEST(PlatformTest, OpensOnlyHttpsAddressesOnTheStoreHost) {
   engine::HeadlessPlatform p;
+  for (const char* before : {"https://play.google.com/x", "https:///x"})
+    EXPECT_FALSE(p.open_url(before)) << "no store host named yet: " << before;
+  p.set_store_host("play.google.com");
   const std::string page = p.store_url("/store/apps/details", "id=com.example.game");
   EXPECT_EQ(page, "https://play.google.com/store/apps/details?id=com.example.game");
   engine::LogCapture logs;

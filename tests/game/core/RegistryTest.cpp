@@ -43,7 +43,6 @@ TEST_F(RegistryTest, OneRegistryAcrossSceneLoadsWithItsCounters) {
   EXPECT_EQ(reg.switchScreen, 1);
   EXPECT_EQ(reg.NextLevelCalled, 0);
   EXPECT_EQ(reg.settingBtnPressed, 0);
-  EXPECT_FALSE(reg.test);
   EXPECT_FALSE(reg.ref_soundController.is_set());
   EXPECT_FALSE(reg.ref_LevelComplete.is_set());
   reg.switchScreen = 3;

@@ -28,6 +28,7 @@
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingScene.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/StorePages.h"
 #include "game/frontend/TruckSelection1.h"
 #include "game/presentation/ObjectiveTextTyping.h"
 
@@ -49,6 +50,8 @@ struct MenuScene : ::testing::Test {
   engine::ClipPtr counting = engine::AudioClip::silence("counting", 0.5);
 
   MenuScene() {
+    // As register_scenes does for the real game.
+    rt->platform().set_store_host(std::string(game::StorePages::kStoreHost));
     game::runstate::LevelSelection::levelNum = 0;
     engine::AdsPlugin::rewarded_video_completed().clear();
     engine.add_scene("MainMenu", [this](engine::Scene& s) { build(s); });

@@ -35,6 +35,7 @@
 #include "game/core/GameController.h"
 #include "game/core/RunState.h"
 #include "game/core/SoundController.h"
+#include "game/frontend/StorePages.h"
 #include "game/mission/AnimationHandler.h"
 #include "game/mission/ArrowMove.h"
 #include "game/mission/ButtonId.h"
@@ -142,6 +143,8 @@ struct MissionFixture : ::testing::Test {
   game::LevelManager* levelManager = nullptr;
 
   MissionFixture() {
+    // As register_scenes does for the real game.
+    runtime->platform().set_store_host(std::string(game::StorePages::kStoreHost));
     game::reset_run_state();
     engine::InputState::current().clear();
     engine::DriverControls::instance().reset();

@@ -7,7 +7,9 @@
 #include "DriveFixture.h"
 #include "SimFixture.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 #include "game/core/RunState.h"
+#include "game/frontend/StorePages.h"
 
 // A three-scene fixture game with the class and operation names the autopilot presses by
 // default: a consent screen, a menu scene (main menu, garage, mission selection as panels) and
@@ -175,6 +177,8 @@ const game::RoadNetwork& roads() {
 
 void fixture_game(game::SimSetup& setup) {
   g_mission_completed = false;
+  // The store the rating prompt opens, as the real game's register_scenes names it.
+  engine::Platform::current()->set_store_host(std::string(game::StorePages::kStoreHost));
   setup.engine.add_scene("Startup", [](Scene& s) {
     auto& consent = s.create("Consent").add_component<UserConsentManager>();
     GameObject& terms = panel(s, canvas(s), "TermsPanel");

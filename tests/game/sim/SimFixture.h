@@ -122,6 +122,8 @@ class PopupScreen : public engine::Behaviour {
 // interactable, one on a hidden panel), an inactive popup, and a 3D object that is not a panel;
 // "Game": an empty scene.
 inline void menu_scenes(game::SimSetup& setup) {
+  // The fixture game's store, as the real game's register_scenes names its own.
+  engine::Platform::current()->set_store_host("play.google.com");
   setup.engine.add_scene("Title", [](engine::Scene& s) {
     engine::GameObject& holder = s.create("MenuHolder");
     Menu& menu = holder.add_component<Menu>();

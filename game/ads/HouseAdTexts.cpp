@@ -1,0 +1,18 @@
+#include "game/ads/HouseAdTexts.h"
+
+#include <string>
+
+#include "game/core/Coins.h"
+
+namespace game {
+
+engine::HouseAds::Texts HouseAdTexts::texts() {
+  engine::HouseAds::Texts t;
+  t.title = "Skipwagon";
+  t.interstitial = "Three trucks wait in the garage. Which one will you drive?";
+  t.rewarded = "Watch to the end for " + std::to_string(Coins::kRewardedVideoReward) + " coins";
+  t.banner = "Skipwagon: more trucks in the garage!";
+  return t;
+}
+
+}  // namespace game
