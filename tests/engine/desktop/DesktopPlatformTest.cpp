@@ -60,6 +60,7 @@ struct SlowLauncher {
 TEST(DesktopPlatformTest, OpensAPageWithoutWaitingForTheLauncher) {
   SlowLauncher launcher;
   DesktopPlatform platform(launcher.script.string());
+  platform.set_store_host("play.google.com");
   const std::string page = "https://play.google.com/store/apps/details?id=com.example.game";
   const auto before = std::chrono::steady_clock::now();
   EXPECT_TRUE(platform.open_url(page));
@@ -73,6 +74,7 @@ TEST(DesktopPlatformTest, OpensAPageWithoutWaitingForTheLauncher) {
 TEST(DesktopPlatformTest, TheLauncherGetsTheAddressAsOneArgumentOrNotAtAll) {
   SlowLauncher launcher;
   DesktopPlatform platform(launcher.script.string());
+  platform.set_store_host("play.google.com");
   LogCapture log;
   // Allowed addresses with characters a shell would read: they arrive as one argument, intact.
   for (const std::string url :
@@ -92,6 +94,7 @@ TEST(DesktopPlatformTest, TheLauncherGetsTheAddressAsOneArgumentOrNotAtAll) {
 
 TEST(DesktopPlatformTest, AMissingLauncherIsReportedNotFatal) {
   DesktopPlatform platform("/nonexistent/skipwagon-launcher");
+  platform.set_store_host("play.google.com");
   LogCapture log;
   EXPECT_FALSE(platform.open_url("https://play.google.com/store"));
   EXPECT_TRUE(log.contains("could not start"));

@@ -31,6 +31,7 @@ TEST(PlatformTest, OpensOnlyHttpsAddressesOnTheStoreHost) {
 
 TEST(PlatformTest, HostileAddressesAreRefusedAndLoggedOnOneShortLine) {
   engine::HeadlessPlatform p;
+  p.set_store_host("play.google.com");
   const std::string ok = "https://play.google.com/store/apps/details?id=com.example.game";
   struct Case {
     const char* what;
