@@ -30,6 +30,7 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/PrefKeys.h"
+#include "game/core/SavedProgress.h"
 #include "game/models/sprites/GameSprites.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MinimapFraming.h"
@@ -160,7 +161,8 @@ int main(int argc, char** argv) {
     script->apply_setup();
   } else if (opt.autoplay) {
     autopilot = std::make_unique<game::Autopilot>(e, pointer, lookups, std::cout);
-    std::vector<int> all{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    std::vector<int> all;
+    for (int m = 1; m <= game::SavedProgress::kMissionCount; ++m) all.push_back(m);
     autopilot->start_autoplay(opt.missions.empty() ? all : opt.missions);
   }
   e.load_scene(0);

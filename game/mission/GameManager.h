@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/core/RunState.h"
+#include "game/core/SavedProgress.h"
 #include "game/mission/LoadPosition.h"
 
 namespace game {
@@ -17,7 +18,7 @@ namespace game {
 // loading poses. The live one is GameManager::instance.
 class GameManager : public engine::Behaviour, public runstate::GameManager {
  public:
-  static constexpr int kMissionCount = 10;
+  static constexpr int kMissionCount = SavedProgress::kMissionCount;
 
   GameManager();
 

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/core/SavedProgress.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ class ObjectivesScript : public engine::Behaviour {
   int levelNumber = 0;
   bool btnClickedOnce = false;
   int playerNumber = 0;
-  std::array<const std::string*, 10> objectives_;
+  std::array<const std::string*, SavedProgress::kMissionCount> objectives_;
 };
 
 }  // namespace game

@@ -29,6 +29,7 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/TruckController.h"
 #include "game/controls/Horn.h"
+#include "game/core/SavedProgress.h"
 #include "game/core/SoundController.h"
 #include "game/cutscene/CutSceneChecker.h"
 #include "game/cutscene/cUTsCENE.h"
@@ -606,7 +607,7 @@ void GamePlayParts::build_unloading() {
     sh.unload = &at(s, "UnloadingScene", spot.sidewalk + (spot.sidewalk - spot.on_road) * 4.0f,
                     nullptr, spot.road_yaw_degrees + 90);
     auto unloading = clip("Unloading", kUnloadEnd);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < SavedProgress::kTruckCount; ++i) {
       auto rig = game::TruckModel::build(s, content.trucks()[static_cast<std::size_t>(i)].model,
                                          sh.unload, "Model" + std::to_string(i));
       rig.root->set_active(false);
@@ -630,12 +631,12 @@ void GamePlayParts::build_trucks() {
   const GameContent& content = *assets_.content;
   // ---- trucks, arrows and the chase camera -------------------------------------------------
   GameObject& player = s.create("Trucks");
-  std::array<Truck, 3> trucks;
-  for (int i = 0; i < 3; ++i)
+  std::array<Truck, SavedProgress::kTruckCount> trucks;
+  for (int i = 0; i < SavedProgress::kTruckCount; ++i)
     trucks[static_cast<std::size_t>(i)] =
         make_truck(s, player, i, content.trucks()[static_cast<std::size_t>(i)], assets, sh);
-  std::array<GameObject*, 3> arrows{};
-  for (int i = 0; i < 3; ++i) {
+  std::array<GameObject*, SavedProgress::kTruckCount> arrows{};
+  for (int i = 0; i < SavedProgress::kTruckCount; ++i) {
     GameObject& arrow =
         s.create("Arrow" + std::to_string(i), trucks[static_cast<std::size_t>(i)].root);
     arrow.transform().set_local_position({0, 4.6f, -1.0f});
@@ -681,7 +682,7 @@ void GamePlayParts::build_missions() {
   auto& manager = managerObject.add_component<GameManager>();
   manager.UIEnable = controls;
   manager.chaseCamera = *sh.chaseCamera;
-  for (int m = 0; m < 10; ++m) {
+  for (int m = 0; m < SavedProgress::kMissionCount; ++m) {
     const auto& mission = content.missions()[static_cast<std::size_t>(m)];
     manager.startingPosition(m + 1) =
         at(s, "Start" + std::to_string(m + 1), mission.start.position + Vec3(0, 0.6f, 0), nullptr,
@@ -716,7 +717,7 @@ void GamePlayParts::build_briefing() {
                           &objectives.level4obj, &objectives.level5obj, &objectives.level6obj,
                           &objectives.level7obj, &objectives.level8obj, &objectives.level9obj,
                           &objectives.level10obj};
-  for (int m = 0; m < 10; ++m)
+  for (int m = 0; m < SavedProgress::kMissionCount; ++m)
     *texts[m] = content.missions()[static_cast<std::size_t>(m)].briefing.back();
   ui.button(briefCard, "GotIt", Place::at({0.5f, 1}, {0, -40}, {340, 110}), "Got it!", &objectives,
             "GotItBtnLevel1", {}, UiStyle::kGo);

@@ -1,4 +1,5 @@
 #include "game/scenes/MenuScene.h"
+#include "game/core/SavedProgress.h"
 
 #include <memory>
 
@@ -146,7 +147,7 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   // ---- garage -----------------------------------------------------------------------------
   display.add_component<engine::AudioSource>().set_loop(true);
   auto& garage = display.add_component<TruckSelection1>();
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < SavedProgress::kTruckCount; ++i) {
     auto rig =
         game::TruckModel::build(s, assets.content->trucks()[static_cast<std::size_t>(i)].model,
                                 &display, "Truck" + std::to_string(i));
@@ -228,7 +229,7 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   selection.TotalCoins = coins(ui, levelsUi, "LevelCoins");
   title(ui, levelsUi, "Choose a mission");
   std::vector<GameObject*> tiles;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < SavedProgress::kMissionCount; ++i) {
     const float x = -640 + 320.0f * static_cast<float>(i % 5),
                 y = -120 + 240.0f * static_cast<float>(i / 5);
     auto& b =

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "game/core/SavedProgress.h"
+
 namespace game {
 
 // The command line of skipwagon-sim. parse() never exits: it reports a bad command line as an
 // error text, which the program prints with the usage and answers with exit code 2.
 struct SimOptions {
-  static constexpr int kMissionCount = 10;
+  static constexpr int kMissionCount = SavedProgress::kMissionCount;
 
   int fps = 60;  // frames per second; every frame steps the engine by 1 / fps seconds
   // The preference store's folder; empty asks for a fresh temporary one.
