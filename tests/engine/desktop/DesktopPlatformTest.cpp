@@ -28,7 +28,9 @@ struct SlowLauncher {
     std::string pattern = (fs::temp_directory_path() / "skipwagon-launcher-XXXXXX").string();
     dir = mkdtemp(pattern.data());
     script = dir / "launcher";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.args.tmp\"\n"
+    // Its output closed at once, so the test's own output ends when the test does.
+    std::ofstream(script) << "#!/bin/sh\nexec >/dev/null 2>&1\n"
+                             "printf '%s\\0' \"$@\" > \"$0.args.tmp\"\n"
                              "mv \"$0.args.tmp\" \"$0.args\"\nsleep 3\n";
     fs::permissions(script, fs::perms::owner_all);
   }
