@@ -1,9 +1,12 @@
 #include "game/controls/ControlLayout.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/prefs/Prefs.h"
@@ -42,9 +45,15 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
   return out;
 }
 
+// std::from_chars for floating point is missing from the web build's standard library; the
+// game never changes the C locale, so strtof reads "0.5" the same everywhere.
 bool number(std::string_view s, float& out) {
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s.front()))) return false;
+  const std::string text(s);
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtof(text.c_str(), &end);
+  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 }  // namespace
