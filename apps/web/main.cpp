@@ -4,6 +4,7 @@
 // the game with it).
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@
 EM_JS(void, sw_web_fatal, (const char* message), {
   if (window.skipwagonPage) window.skipwagonPage.fatal(UTF8ToString(message));
 });
+EM_JS(double, sw_web_max_pixel_ratio, (),
+      { return (window.skipwagonPage && window.skipwagonPage.maxPixelRatio) || 0; });
 EM_JS(void, sw_web_ready, (), {
   if (window.skipwagonPage) window.skipwagonPage.ready();
 });
@@ -164,7 +167,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_truck() {
 int main() {
   engine::DataRoot::set(kDataFolder);
   std::string error;
-  auto page = engine::WebPage::open({}, &error);
+  engine::WebPage::Options options;
+  if (const double r = sw_web_max_pixel_ratio(); r > 0)
+    options.max_pixel_ratio = std::min(options.max_pixel_ratio, r);
+  auto page = engine::WebPage::open(options, &error);
   if (!page) {
     sw_web_fatal(("Skipwagon needs WebGL 2, which " + error.substr(5) + ".").c_str());
     return 1;

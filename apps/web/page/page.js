@@ -8,7 +8,12 @@
   const canvas = $('canvas');
   const touchDevice = window.matchMedia('(pointer: coarse)').matches;
 
+  // ?ratio=N caps the drawing buffer's pixels per CSS pixel lower than the game's own cap of 2
+  // (slow GPUs, and the tests' software renderer).
+  const askedRatio = Number(new URLSearchParams(location.search).get('ratio'));
+
   const page = {
+    maxPixelRatio: askedRatio > 0 ? askedRatio : 0,
     portrait: false,     // a phone held upright: the game pauses, the overlay asks to turn it
     tiltRefused: false,  // the player said no to the motion sensor (iOS)
     started: false,

@@ -377,6 +377,26 @@ void OpenALAudioDevice::release_unused_buffers(const std::vector<AudioSource*>& 
       t.clip = nullptr;
       t.started = false;
     }
+    // A pool voice keeps the buffer of the one-shot it last played (let_finish leaves it to
+    // play out), and OpenAL refuses to delete a buffer still attached to a source: detach it
+    // from voices that have gone quiet, and try again next frame while one still sounds.
+    bool in_use = false;
+    for (const PoolVoice& v : pool_) {
+      if (!v.source) continue;
+      ALint attached = 0, state = AL_STOPPED;
+      alGetSourcei(v.source, AL_BUFFER, &attached);
+      if (static_cast<ALuint>(attached) != it->second.id) continue;
+      alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+      if (state == AL_PLAYING) {
+        in_use = true;
+      } else {
+        alSourcei(v.source, AL_BUFFER, 0);
+      }
+    }
+    if (in_use) {
+      ++it;
+      continue;
+    }
     alDeleteBuffers(1, &it->second.id);
     it = buffers_.erase(it);
   }

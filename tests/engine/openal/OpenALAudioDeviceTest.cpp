@@ -242,6 +242,17 @@ TEST_F(OpenALAudioDeviceTest, ClipsAreUploadedOnceAndReleasedWhenNoSourceUsesThe
   EXPECT_EQ(device->cached_clips(), 0u);
 }
 
+TEST_F(OpenALAudioDeviceTest, AOneShotsClipIsReleasedAfterItEndsWithoutAnOpenALError) {
+  // The pool voice that played it out still has the buffer attached; deleting a buffer in use
+  // fails in OpenAL and leaks it.
+  engine::Log::reset_once();
+  engine::LogCapture log;
+  sfx->play_one_shot(click_clip());
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_EQ(device->cached_clips(), 0u);
+  EXPECT_FALSE(log.contains("OpenAL reported error")) << log.lines().front();
+}
+
 TEST(OpenALAudioDeviceFallback, AnUnknownOutputLogsAndStillAdvancesSources) {
   engine::LogCapture log;
   auto d = std::make_unique<OpenALAudioDevice>("no such output");

@@ -10,6 +10,7 @@ const assert = require('assert');
 const path = require('path');
 const fs = require('fs');
 const { launch, phoneContext, serve, Game } = require('./harness');
+const { toMissionOne } = require('./steps');
 
 const site = path.resolve(process.argv[2]);
 const shots = path.resolve(process.argv[3]);
@@ -38,35 +39,6 @@ async function coinsFromTheVideo(g) {
   await g.sleep(7);  // watched to its end (5 s), with room for a slow software renderer
   await g.tap('object:CloseButton');
   await g.waitFor('500 coins', (s) => s.prefs.RewardedCoins === 500, 20);
-}
-
-async function toMissionOne(g) {
-  await g.tap('MainMenu.Play');
-  await g.waitFor('the garage', () => g.find('TruckSelection1.SelectBtn').then((b) => !b.error), 15);
-  await g.sleep(1);
-  await g.shot('web-garage');
-  await g.tap('TruckSelection1.SelectBtn');
-  await g.waitFor('the mission selection', () => g.find('LevelSelection.ButtonClicked(1)').then((b) => !b.error), 15);
-  await g.sleep(1);
-  await g.shot('web-missions');
-  await g.tap('LevelSelection.ButtonClicked(1)');
-  await g.sleep(0.5);
-  await g.tap('LevelSelection.SelectBtn');
-  await g.waitFor('the mission scene', (s) => s.scene === 'GamePlay', 60);
-  // Mission 1 opens with its cutscene; a player may skip it.
-  await g.waitFor('the cutscene or the briefing', async () =>
-    !(await g.find('cUTsCENE.SkipCutScene1')).error || !(await g.find('ObjectivesScript.GotItBtnLevel1')).error, 60);
-  if (!(await g.find('cUTsCENE.SkipCutScene1')).error) await g.tap('cUTsCENE.SkipCutScene1');
-  await g.waitFor('the briefing', () => g.find('ObjectivesScript.GotItBtnLevel1').then((b) => !b.error), 60);
-  await g.sleep(1.5);  // typed out
-  await g.shot('web-briefing');
-  for (let page = 0; page < 4; ++page) {
-    const b = await g.find('ObjectivesScript.GotItBtnLevel1');
-    if (b.error) break;
-    await g.tap('ObjectivesScript.GotItBtnLevel1');
-    await g.sleep(1);
-  }
-  await g.waitFor('the briefing to close', () => g.find('ObjectivesScript.GotItBtnLevel1').then((b) => !!b.error), 10);
 }
 
 async function driveWithTwoFingers(g) {
@@ -166,6 +138,11 @@ async function refusedStorage(browser, url) {
     assert.deepStrictEqual(info.css, [844, 390]);
     // Scale factor 3 is capped at 2 drawing-buffer pixels per CSS pixel.
     assert.deepStrictEqual(info.buffer, [1688, 780]);
+    // The rest of the journey draws one pixel per CSS pixel: software WebGL pays per pixel,
+    // and the journey is about input, pausing and saves, not sharpness.
+    await g.page.goto(url + '?ratio=1');
+    await g.started();
+    assert.deepStrictEqual(await g.page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; }), [844, 390]);
     await firstLaunch(g);
     await coinsFromTheVideo(g);
     await toMissionOne(g);
@@ -174,7 +151,7 @@ async function refusedStorage(browser, url) {
     await hiddenPagePauses(g);
     await reloadKeepsProgress(g);
     await ctx.close();
-    await refusedStorage(browser, url);
+    await refusedStorage(browser, url + '?ratio=1');
     console.log('journey passed');
   } finally {
     await browser.close();
