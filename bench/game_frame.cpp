@@ -11,6 +11,7 @@
 
 #include "FrameBench.h"
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/vehicle/TruckController.h"
 #include "game/models/sprites/GameSprites.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
@@ -39,6 +41,7 @@ constexpr double kDt = 1.0 / 60.0;
 // The moment the frames are measured from: mission 1 under way, the truck on its way to the
 // first stop (the "driving" screenshot of the same run is taken here).
 constexpr double kMidMission = 20.0;  // s of game time since start
+constexpr float kDrivingKmh = 20.0f;  // the speed that counts as driving
 
 // The game as the desktop app wires it, with fresh saved progress in memory and no sound card.
 struct Game {
@@ -93,7 +96,15 @@ void BM_DrivingFrame(benchmark::State& state) {
   engine::Engine& e = g.engine();
   // Up to the measured moment: every frame stepped, every thirtieth drawn (uploads and batches are
   // built as in play, without spending the warm-up's wall time on pictures).
-  for (int frame = 0; e.unscaled_time() < kMidMission; ++frame) {
+  // Then on until the truck is really driving (at most 30 s more), so the frames measured are a
+  // moving truck's: the still town's shadow map is re-centred as it goes.
+  auto truck_kmh = [&] {
+    auto truck = e.find_object_of_type<engine::TruckController>();
+    return truck ? std::abs(truck->speed_kmh()) : 0.0f;
+  };
+  for (int frame = 0; e.unscaled_time() < kMidMission ||
+                      (truck_kmh() < kDrivingKmh && e.unscaled_time() < kMidMission + 30.0);
+       ++frame) {
     g.autopilot->update();
     e.step(kDt);
     if (frame % 30 == 0) g.render(*w);
@@ -102,6 +113,7 @@ void BM_DrivingFrame(benchmark::State& state) {
   std::vector<double> autopilot_ms;
   engine::GlRenderer::FrameStats sum;
   int frames = 0;
+  double speed_sum = 0.0;  // km/h, to show the truck was driving while measured
   for (auto _ : state) {
     const auto a0 = Clock::now();
     g.autopilot->update();
@@ -121,6 +133,7 @@ void BM_DrivingFrame(benchmark::State& state) {
       total->triangles += pass->triangles;
     }
     ++frames;
+    speed_sum += truck_kmh();
   }
   bench::report(state, t);
   const double n = frames > 0 ? frames : 1;
@@ -139,6 +152,7 @@ void BM_DrivingFrame(benchmark::State& state) {
   state.counters["ktris_minimap"] = static_cast<double>(sum.minimap.triangles) / n / 1e3;
   state.counters["autopilot_ms"] = bench::median(autopilot_ms);
   state.counters["game_s"] = e.unscaled_time();
+  state.counters["truck_kmh"] = speed_sum / n;
 }
 BENCHMARK(BM_DrivingFrame)->Unit(benchmark::kMillisecond)->Iterations(180);
 

@@ -86,10 +86,8 @@ const Font::Atlas& Font::atlas(int px, GlTextures& textures) {
       stbtt_GetPackedQuad(packed[i].data(), side, side, static_cast<int>(k), &x, &y, &q, 0);
       a.glyphs[kRanges[i].first + k] = {{q.x0, q.y0}, {q.x1, q.y1}, {q.s0, q.t0}, {q.s1, q.t1}, x};
     }
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side * side * 4), 255);
-  for (std::size_t p = 0; p < alpha.size(); ++p) rgba[p * 4 + 3] = alpha[p];
   a.texture = "font:" + name_ + ":" + std::to_string(px);
-  textures.add_rgba(a.texture, side, side, rgba.data(), false, false);
+  textures.add_coverage(a.texture, side, side, alpha.data());
   return a;
 }
 

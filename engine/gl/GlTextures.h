@@ -26,6 +26,10 @@ class GlTextures {
   // RGBA8 pixels, top row first; `repeat` wraps (world textures) instead of clamping (UI).
   const Info& add_rgba(const std::string& id, int width, int height, const std::uint8_t* rgba,
                        bool repeat, bool mipmaps);
+  // One coverage byte a texel, top row first, read as white with that alpha: glyph atlases at
+  // half the memory of RGBA (luminance-alpha, which OpenGL ES 3 and WebGL2 both sample as
+  // (1, 1, 1, a) without a swizzle).
+  const Info& add_coverage(const std::string& id, int width, int height, const std::uint8_t* alpha);
   bool has(std::string_view id) const;
   const Info& get(std::string_view id) const;
   const Info& white() const { return white_; }
