@@ -5,16 +5,10 @@
 #include <vector>
 
 #include "DesktopOptions.h"
+#include "fuzz/FuzzArgs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> args(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == 0) {
-      args.emplace_back();
-    } else {
-      args.back() += static_cast<char>(data[i]);
-    }
-  }
+  const std::vector<std::string> args = fuzz::args_from(data, size);
   const auto parsed = skipwagon::DesktopOptions::parse(args);
   if (parsed.ok() && (parsed.options.width <= 0 || parsed.options.height <= 0)) __builtin_trap();
   return 0;

@@ -5,17 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzArgs.h"
 #include "game/sim/SimOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> args(1);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == 0) {
-      args.emplace_back();
-    } else {
-      args.back() += static_cast<char>(data[i]);
-    }
-  }
+  const std::vector<std::string> args = fuzz::args_from(data, size);
   const auto parsed = game::SimOptions::parse(args);
   if (parsed.ok()) {
     for (int m : parsed.options.missions) {
