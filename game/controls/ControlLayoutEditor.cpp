@@ -128,19 +128,17 @@ void ControlLayoutEditor::Done() {
 void ControlLayoutEditor::drag(int control, Vec2 by) {
   if (control == kNone) return;
   layout_.move(control, by);
-  // A drag past the screen's edge moves no further: what is stored is what is seen.
-  if (static_cast<std::size_t>(control) < mocks.size())
-    if (const engine::Transform* parent =
-            mocks[static_cast<std::size_t>(control)]->transform().parent()) {
-      const engine::Rect r = engine::RectTransform::rect_of(parent->game_object());
-      layout_.settle(control, {r.w, r.h});
-    }
-  changed();
+  settle(control);
 }
 
 void ControlLayoutEditor::pinch(int control, float factor) {
   if (control == kNone) return;
   layout_.resize(control, factor);
+  settle(control);
+}
+
+// A drag or pinch past the screen's edge goes no further: what is stored is what is seen.
+void ControlLayoutEditor::settle(int control) {
   if (static_cast<std::size_t>(control) < mocks.size())
     if (const engine::Transform* parent =
             mocks[static_cast<std::size_t>(control)]->transform().parent()) {

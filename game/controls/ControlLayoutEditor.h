@@ -57,6 +57,8 @@ class ControlLayoutEditor : public engine::Behaviour {
   int selected() const { return selected_; }
 
  private:
+  // Keeps a moved or resized control inside its screen, then shows and stores the layout.
+  void settle(int control);
   void changed();
 
   ControlLayout layout_;

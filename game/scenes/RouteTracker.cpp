@@ -73,7 +73,6 @@ bool RouteTracker::update(const Vec3& position, const Vec3& heading, const Vec3&
   Vec3 at = route_[segment_];
   if (locate(segment, at) > kOffRoute) {
     plan(position, heading, destination);
-    segment_ = 0;
     if (route_.size() < 2) {
       points_.clear();
       return true;
