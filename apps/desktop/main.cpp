@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/audio/NullAudioDevice.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -110,15 +109,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  auto audio = std::make_unique<engine::OpenALAudioDevice>();
-  std::unique_ptr<engine::AudioDevice> device;
-  if (audio->ok())
-    device = std::move(audio);
-  else
-    device = std::make_unique<engine::NullAudioDevice>();
   const std::filesystem::path dir = opt.data_dir.empty() ? engine::FilePrefsBackend::default_dir()
                                                          : std::filesystem::path(opt.data_dir);
-  engine::Runtime rt(std::make_unique<engine::FilePrefsBackend>(dir), std::move(device),
+  engine::Runtime rt(std::make_unique<engine::FilePrefsBackend>(dir),
+                     engine::OpenALAudioDevice::open_or_silent(),
                      std::make_unique<engine::DesktopPlatform>());
   engine::Engine& e = rt.engine();
   engine::PhysicsWorld physics(e);

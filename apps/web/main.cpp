@@ -10,7 +10,6 @@
 #include <string>
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/audio/NullAudioDevice.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -172,7 +171,7 @@ int main() {
     options.max_pixel_ratio = std::min(options.max_pixel_ratio, r);
   auto page = engine::WebPage::open(options, &error);
   if (!page) {
-    sw_web_fatal(("Skipwagon needs WebGL 2, which " + error.substr(5) + ".").c_str());
+    sw_web_fatal(("Skipwagon needs WebGL 2: " + error + ".").c_str());
     return 1;
   }
   game::SceneAssets assets;
@@ -187,16 +186,10 @@ int main() {
   App& app = *g_app;
   app.page = std::move(page);
   // Web Audio behind OpenAL; the browser lets it sound from the first tap, click or key.
-  auto audio = std::make_unique<engine::OpenALAudioDevice>();
-  std::unique_ptr<engine::AudioDevice> device;
-  if (audio->ok())
-    device = std::move(audio);
-  else
-    device = std::make_unique<engine::NullAudioDevice>();
   // The store loads here, before the first frame.
-  app.runtime =
-      std::make_unique<engine::Runtime>(std::make_unique<engine::WebPrefsBackend>(),
-                                        std::move(device), std::make_unique<engine::WebPlatform>());
+  app.runtime = std::make_unique<engine::Runtime>(std::make_unique<engine::WebPrefsBackend>(),
+                                                  engine::OpenALAudioDevice::open_or_silent(),
+                                                  std::make_unique<engine::WebPlatform>());
   engine::Engine& e = app.runtime->engine();
   app.physics = std::make_unique<engine::PhysicsWorld>(e);
   app.animation = std::make_unique<engine::AnimationSystem>(e);

@@ -775,7 +775,10 @@ void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height
   if (!v.lines.empty()) {
     glDisable(GL_DEPTH_TEST);
     if (!minimap_lines_) minimap_lines_ = std::make_unique<GlMesh>();
-    minimap_lines_->upload(line_mesh(v.lines));
+    if (v.lines != minimap_lines_drawn_) {
+      minimap_lines_->upload(line_mesh(v.lines));
+      minimap_lines_drawn_ = v.lines;
+    }
     lit_.set("u_model", Mat4(1.0f));
     lit_.set("u_normal_matrix", glm::mat3(1.0f));
     lit_.set("u_base_color", Color::white());

@@ -140,8 +140,10 @@ class GlRenderer {
 
   GlTextures textures_;
   MinimapLayer minimap_layer_;
-  // The map's lines (MinimapView::lines), rebuilt for each view as it is drawn.
+  // The map's lines (MinimapView::lines), rebuilt and uploaded only when they change (a route
+  // shortens a little on most frames, but stands still while the truck does).
   std::unique_ptr<GlMesh> minimap_lines_;
+  std::vector<MinimapView::Line> minimap_lines_drawn_;
   int minimap_layer_size_ = 2048;  // texels per side at most
   std::unique_ptr<UiRenderer> ui_;
   GlShader lit_, depth_, sky_;

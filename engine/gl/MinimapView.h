@@ -23,6 +23,7 @@ struct MinimapView {
     std::vector<Vec3> points;
     float width = 4.0f;
     Color colour = Color::white();
+    bool operator==(const Line&) const = default;
   };
   std::vector<Line> lines;
 };

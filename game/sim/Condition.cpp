@@ -455,12 +455,10 @@ Condition::Result Condition::check_value() const {
     r.found = error.empty() ? reading.error : error;
     return r;
   }
-  if (reading.number && match_->numeric())
-    r.held = match_->matches_number(*reading.number, reading.single);
-  else if (reading.number && !match_->numeric() && match_->matches_text(reading.text))
-    r.held = true;
-  else if (reading.number)
-    r.held = match_->matches_number(*reading.number, reading.single);
+  // A value that reads as a number holds a text match (`= 01:12`) or a numeric one.
+  if (reading.number)
+    r.held = (!match_->numeric() && match_->matches_text(reading.text)) ||
+             match_->matches_number(*reading.number, reading.single);
   else
     r.held = match_->matches_text(reading.text);
   r.found = reading.number || reading.plain ? reading.text : in_quotes(reading.text);

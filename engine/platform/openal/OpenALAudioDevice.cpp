@@ -1,5 +1,7 @@
 #include "engine/platform/openal/OpenALAudioDevice.h"
 
+#include "engine/audio/NullAudioDevice.h"
+
 // The loopback device (tests mix on demand) is OpenAL Soft's extension; the browser's OpenAL
 // (Web Audio behind Emscripten) has neither the extension nor its header.
 #ifndef __EMSCRIPTEN__
@@ -453,6 +455,12 @@ std::vector<std::int16_t> OpenALAudioDevice::render_int16(int frames) {
     return static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
   });
   return out;
+}
+
+std::unique_ptr<AudioDevice> OpenALAudioDevice::open_or_silent() {
+  auto audio = std::make_unique<OpenALAudioDevice>();
+  if (audio->ok()) return audio;
+  return std::make_unique<NullAudioDevice>();
 }
 
 }  // namespace engine

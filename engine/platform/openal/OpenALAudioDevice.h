@@ -33,6 +33,8 @@ class OpenALAudioDevice final : public AudioDevice {
   // A stereo output at `sample_rate` Hz mixed by render(); ok() is false (with error() saying
   // why) when this OpenAL has no loopback support.
   static std::unique_ptr<OpenALAudioDevice> loopback(int sample_rate = 44100);
+  // The default output, or the null device when there is no sound card: what a game plays on.
+  static std::unique_ptr<AudioDevice> open_or_silent();
   ~OpenALAudioDevice() override;
   OpenALAudioDevice(const OpenALAudioDevice&) = delete;
   OpenALAudioDevice& operator=(const OpenALAudioDevice&) = delete;

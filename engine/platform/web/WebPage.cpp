@@ -74,24 +74,7 @@ std::unique_ptr<WebPage> WebPage::open(const Options& o, std::string* error) {
   std::unique_ptr<WebPage> page(new WebPage());
   page->options_ = o;
   page->context_ = ctx;
-  const char* canvas = page->options_.canvas.c_str();
-  WebPage* self = page.get();
-  const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-  emscripten_set_keydown_callback(window, self, EM_TRUE, on_key);
-  emscripten_set_keyup_callback(window, self, EM_TRUE, on_key);
-  emscripten_set_mousedown_callback(canvas, self, EM_TRUE, on_mouse);
-  // Moves and releases are followed on the window, so a drag that leaves the canvas ends.
-  emscripten_set_mousemove_callback(window, self, EM_TRUE, on_mouse);
-  emscripten_set_mouseup_callback(window, self, EM_TRUE, on_mouse);
-  emscripten_set_touchstart_callback(canvas, self, EM_TRUE, on_touch);
-  emscripten_set_touchmove_callback(canvas, self, EM_TRUE, on_touch);
-  emscripten_set_touchend_callback(canvas, self, EM_TRUE, on_touch);
-  emscripten_set_touchcancel_callback(canvas, self, EM_TRUE, on_touch);
-  emscripten_set_devicemotion_callback(self, EM_TRUE, on_motion);
-  emscripten_set_blur_callback(window, self, EM_TRUE, on_focus);
-  emscripten_set_focus_callback(window, self, EM_TRUE, on_focus);
-  emscripten_set_visibilitychange_callback(self, EM_TRUE, on_visibility);
-  emscripten_set_webglcontextlost_callback(canvas, self, EM_TRUE, on_context_lost);
+  page->bind_events(true);
   EmscriptenVisibilityChangeEvent vis;
   if (emscripten_get_visibility_status(&vis) == EMSCRIPTEN_RESULT_SUCCESS)
     page->visible_ = !vis.hidden;
@@ -99,23 +82,31 @@ std::unique_ptr<WebPage> WebPage::open(const Options& o, std::string* error) {
   return page;
 }
 
-WebPage::~WebPage() {
+// Every handler the page takes, set (on) or cleared (off) from the one list, so none outlives
+// the page with a pointer to it.
+void WebPage::bind_events(bool on) {
+  WebPage* self = on ? this : nullptr;
   const char* canvas = options_.canvas.c_str();
   const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-  emscripten_set_keydown_callback(window, nullptr, EM_TRUE, nullptr);
-  emscripten_set_keyup_callback(window, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_devicemotion_callback(nullptr, EM_TRUE, nullptr);
-  emscripten_set_blur_callback(window, nullptr, EM_TRUE, nullptr);
-  emscripten_set_focus_callback(window, nullptr, EM_TRUE, nullptr);
-  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-  emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keydown_callback(window, self, EM_TRUE, on ? on_key : nullptr);
+  emscripten_set_keyup_callback(window, self, EM_TRUE, on ? on_key : nullptr);
+  emscripten_set_mousedown_callback(canvas, self, EM_TRUE, on ? on_mouse : nullptr);
+  // Moves and releases are followed on the window, so a drag that leaves the canvas ends.
+  emscripten_set_mousemove_callback(window, self, EM_TRUE, on ? on_mouse : nullptr);
+  emscripten_set_mouseup_callback(window, self, EM_TRUE, on ? on_mouse : nullptr);
+  emscripten_set_touchstart_callback(canvas, self, EM_TRUE, on ? on_touch : nullptr);
+  emscripten_set_touchmove_callback(canvas, self, EM_TRUE, on ? on_touch : nullptr);
+  emscripten_set_touchend_callback(canvas, self, EM_TRUE, on ? on_touch : nullptr);
+  emscripten_set_touchcancel_callback(canvas, self, EM_TRUE, on ? on_touch : nullptr);
+  emscripten_set_devicemotion_callback(self, EM_TRUE, on ? on_motion : nullptr);
+  emscripten_set_blur_callback(window, self, EM_TRUE, on ? on_focus : nullptr);
+  emscripten_set_focus_callback(window, self, EM_TRUE, on ? on_focus : nullptr);
+  emscripten_set_visibilitychange_callback(self, EM_TRUE, on ? on_visibility : nullptr);
+  emscripten_set_webglcontextlost_callback(canvas, self, EM_TRUE, on ? on_context_lost : nullptr);
+}
+
+WebPage::~WebPage() {
+  bind_events(false);
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 

@@ -66,6 +66,7 @@ class WebPage {
 
  private:
   WebPage() = default;
+  void bind_events(bool on);
   void resize_if_needed();
   Vec2 to_pixels(double css_x, double css_y) const;
   void lift_everything();
