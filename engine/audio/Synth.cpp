@@ -55,11 +55,15 @@ float Synth::Envelope::level(double t, double held) const {
   return r <= 0.0 ? 0.0f : static_cast<float>(adsr(off) * r * r);
 }
 
+std::size_t Synth::frames_for(double seconds, int sample_rate) {
+  return static_cast<std::size_t>(std::llround(seconds * sample_rate));
+}
+
 Synth::Synth(int sample_rate, double seconds, bool looping, std::uint32_t seed)
     : sample_rate_(sample_rate), looping_(looping), rng_(seed ? seed : 0x9E3779B9u) {
   if (sample_rate <= 0 || seconds <= 0.0)
     throw std::invalid_argument("synth: sample rate and length must be positive");
-  samples_.assign(static_cast<std::size_t>(std::llround(seconds * sample_rate)), 0.0f);
+  samples_.assign(frames_for(seconds, sample_rate), 0.0f);
   // Scrambles small seeds so that seeds 1, 2, 3 give unrelated noise.
   for (int i = 0; i < 8; ++i) xorshift(rng_);
 }

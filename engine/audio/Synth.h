@@ -55,6 +55,9 @@ class Synth {
 
   Synth(int sample_rate, double seconds, bool looping = false, std::uint32_t seed = 1);
 
+  // The frames a Synth of this length holds: what a lazily rendered clip announces up front.
+  static std::size_t frames_for(double seconds, int sample_rate);
+
   int sample_rate() const { return sample_rate_; }
   double seconds() const { return static_cast<double>(samples_.size()) / sample_rate_; }
   bool looping() const { return looping_; }

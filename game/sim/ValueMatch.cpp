@@ -29,7 +29,12 @@ constexpr Word kOps[] = {
 ValueMatch ValueMatch::equal(std::string value) {
   ValueMatch m;
   m.value_ = std::move(value);
+  m.read_equal_number();
   return m;
+}
+
+void ValueMatch::read_equal_number() {
+  if (op_ == Op::Equal) is_number_ = parse_seconds(value_, number_);
 }
 
 std::optional<ValueMatch> ValueMatch::parse(const std::vector<std::string>& words, std::size_t& at,
@@ -45,6 +50,7 @@ std::optional<ValueMatch> ValueMatch::parse(const std::vector<std::string>& word
   if (!op) {
     m.op_ = bare;
     m.value_ = words[at++];
+    m.read_equal_number();
     return m;
   }
   m.op_ = op->op;
@@ -65,6 +71,7 @@ std::optional<ValueMatch> ValueMatch::parse(const std::vector<std::string>& word
     error = "'~' takes a tolerance of 0 or more, not '" + words[at + 2] + "'";
     return std::nullopt;
   }
+  m.read_equal_number();
   at += 1 + need;
   return m;
 }
@@ -103,12 +110,10 @@ bool ValueMatch::matches_text(const std::string& text) const {
 
 bool ValueMatch::matches_number(double value, bool single) const {
   switch (op_) {
-    case Op::Equal: {
-      double expected = 0.0;
-      if (!parse_seconds(value_, expected)) return false;
-      if (single) return static_cast<float>(expected) == static_cast<float>(value);
-      return expected == value;
-    }
+    case Op::Equal:
+      if (!is_number_) return false;
+      if (single) return static_cast<float>(number_) == static_cast<float>(value);
+      return number_ == value;
     case Op::Less:
       return value < number_;
     case Op::LessEqual:

@@ -39,8 +39,11 @@ class ValueMatch {
 
  private:
   Op op_ = Op::Equal;
+  void read_equal_number();
+
   std::string value_;
   double number_ = 0.0;
+  bool is_number_ = false;  // for Equal: value_ reads as a number (number_), once at parse
   double tolerance_ = 0.0;
 };
 

@@ -131,8 +131,7 @@ std::vector<MelodyNote> phrase(const MusicComposer::Song& song, int first_bar,
 }  // namespace
 
 std::size_t MusicComposer::frames(const Song& song) {
-  // As Synth sizes its buffer.
-  return static_cast<std::size_t>(std::llround(length(song) * kSampleRate));
+  return engine::Synth::frames_for(length(song), kSampleRate);
 }
 
 engine::ClipPtr MusicComposer::compose(const Song& song) {

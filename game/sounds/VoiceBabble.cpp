@@ -23,10 +23,9 @@ constexpr float kF3Gain = 0.25f;
 }  // namespace
 
 engine::ClipPtr VoiceBabble::make_lazily(const Voice& voice) {
-  // As Synth sizes its buffer.
-  const auto frames = static_cast<std::size_t>(std::llround(kSeconds * kSampleRate));
   return std::make_shared<const engine::AudioClip>(
-      voice.name, frames, [voice] { return make(voice)->samples(); }, kSampleRate);
+      voice.name, engine::Synth::frames_for(kSeconds, kSampleRate),
+      [voice] { return make(voice)->samples(); }, kSampleRate);
 }
 
 engine::ClipPtr VoiceBabble::make(const Voice& voice) {
