@@ -20,13 +20,6 @@ namespace game {
 
 namespace {
 
-// The minimap icon's colour per truck, in garage order: yellow, grey, green.
-constexpr std::array<engine::Color, 3> kIconColors = {{
-    {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f},
-    {0.5f, 0.5f, 0.5f, 1.0f},
-    {0.0f, 1.0f, 0.0f, 1.0f},
-}};
-
 bool is_mission(int levelNum) {
   return levelNum >= 0 && levelNum < SavedProgress::kMissionCount;
 }
@@ -51,8 +44,8 @@ const std::string& ObjectivesScript::objective(int mission) const {
 void ObjectivesScript::awake() {
   gameManager->set_active(true);
   playerNumber = SavedProgress::truck_selected();
-  if (playerNumber >= 0 && playerNumber < static_cast<int>(kIconColors.size())) {
-    const engine::Color& colour = kIconColors[static_cast<std::size_t>(playerNumber)];
+  if (playerNumber >= 0 && playerNumber < static_cast<int>(iconColors.size())) {
+    const engine::Color& colour = iconColors[static_cast<std::size_t>(playerNumber)];
     require(mapIcon->get_component<engine::Image>(), *this, "mapIcon.Image").set_color(colour);
     require(mapIcon->get_component<engine::Outline>(), *this, "mapIcon.Outline")
         .set_effect_color(colour);

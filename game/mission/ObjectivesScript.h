@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -36,6 +37,9 @@ class ObjectivesScript : public engine::Behaviour {
   std::string text;
   // The truck's minimap icon: an image with an outline.
   engine::Ref<engine::GameObject> mapIcon{this, "mapIcon"};
+  // The icon's colour per truck, in garage order (the scene takes them from the trucks'
+  // content); a stored truck index outside them leaves the icon's scene colours.
+  std::vector<engine::Color> iconColors;
 
   // Mission n's (1..10) objective.
   const std::string& objective(int mission) const;

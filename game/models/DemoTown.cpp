@@ -146,7 +146,7 @@ void streets(Scene& scene) {
 
 }  // namespace
 
-DemoTown::Objects DemoTown::build_town(Scene& scene) {
+DemoTown::Objects DemoTown::build_town(Scene& scene, std::span<const TruckLook> trucks) {
   Objects out;
   sky_and_sun(scene, out);
   {
@@ -175,9 +175,9 @@ DemoTown::Objects DemoTown::build_town(Scene& scene) {
       static_piece(scene, "Block" + std::to_string(ix) + std::to_string(iz), mb);
     }
 
-  out.truck = TruckModel::build(scene, TruckKind::RearLoader, nullptr, "PlayerTruck");
+  out.truck = TruckModel::build(scene, trucks[0], nullptr, "PlayerTruck");
   out.truck.root->set_tag("Player");
-  out.parked_trucks.push_back(TruckModel::build(scene, TruckKind::SideLoader, nullptr, "Parked"));
+  out.parked_trucks.push_back(TruckModel::build(scene, trucks[1], nullptr, "Parked"));
   out.parked_trucks.back().root->transform().set_local_position({-kLaneX - 0.4f, 0, -18.0f});
   out.parked_trucks.back().root->transform().set_local_rotation(euler_degrees(0, 180, 0));
 
@@ -212,7 +212,7 @@ DemoTown::Objects DemoTown::build_town(Scene& scene) {
   return out;
 }
 
-DemoTown::Objects DemoTown::build_lineup(Scene& scene) {
+DemoTown::Objects DemoTown::build_lineup(Scene& scene, std::span<const TruckLook> trucks) {
   Objects out;
   sky_and_sun(scene, out);
   MeshBuilder ground;
@@ -236,10 +236,9 @@ DemoTown::Objects DemoTown::build_lineup(Scene& scene) {
   TownModels::street_lamp(yard, {4.0f, 0.15f, -8.2f});
   static_piece(scene, "Yard", yard);
 
-  const TruckKind kinds[] = {TruckKind::RearLoader, TruckKind::SideLoader, TruckKind::FrontLoader};
-  for (int i = 0; i < 3; ++i) {
-    TruckRig rig = TruckModel::build(scene, kinds[i], nullptr, "Truck" + std::to_string(i));
-    rig.root->transform().set_local_position({-7.0f + i * 7.0f, 0, 0});
+  for (std::size_t i = 0; i < trucks.size(); ++i) {
+    TruckRig rig = TruckModel::build(scene, trucks[i], nullptr, "Truck" + std::to_string(i));
+    rig.root->transform().set_local_position({-7.0f + static_cast<float>(i) * 7.0f, 0, 0});
     rig.root->transform().set_local_rotation(euler_degrees(0, -28.0f, 0));
     rig.set_steering(18.0f);
     rig.set_arm(i == 1 ? 0.6f : 0.0f);

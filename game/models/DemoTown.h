@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -30,11 +31,12 @@ class DemoTown {
   };
 
   // Four by four blocks of streets (60 m apart), a park, the disposal site, a truck on the
-  // main street with a chase camera behind it, people on the pavements, sun and sky.
-  static Objects build_town(engine::Scene& scene);
-  // The three trucks side by side with people standing, walking and fallen, bins and bags:
+  // main street with a chase camera behind it, people on the pavements, sun and sky. `trucks`
+  // are the garage's trucks in garage order (at least two: the first drives, the second parks).
+  static Objects build_town(engine::Scene& scene, std::span<const TruckLook> trucks);
+  // The garage's trucks side by side with people standing, walking and fallen, bins and bags:
   // every model in one picture.
-  static Objects build_lineup(engine::Scene& scene);
+  static Objects build_lineup(engine::Scene& scene, std::span<const TruckLook> trucks);
 
   // Moves the scene to `seconds` after start: the truck drives down the main street, wheels
   // rolling, the camera chasing; people walk; the marker scrolls.

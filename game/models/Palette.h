@@ -59,10 +59,10 @@ struct Palette {
   static constexpr engine::Color kWasteBrown = engine::hex(0x7d6a4f);
   static constexpr engine::Color kWasteMix = engine::hex(0x8a7a6a);
 
-  // Trucks: cab colour and container colour for each of the three.
-  static constexpr engine::Color kTruckGreen = engine::hex(0x3f9b4f);
-  static constexpr engine::Color kTruckOrange = engine::hex(0xf08a24);
-  static constexpr engine::Color kTruckBlue = engine::hex(0x2f6fc4);
+  // The disposal site's sign board and its skip.
+  static constexpr engine::Color kSignGreen = engine::hex(0x3f9b4f);
+  static constexpr engine::Color kSkipOrange = engine::hex(0xf08a24);
+  // Truck bodies, by kind; the cabs take the paint of content/trucks.json.
   static constexpr engine::Color kContainerWhite = engine::hex(0xeef0ea);
   static constexpr engine::Color kContainerGrey = engine::hex(0xb9bec4);
   static constexpr engine::Color kContainerYellow = engine::hex(0xf1cf3b);

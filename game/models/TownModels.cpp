@@ -241,7 +241,7 @@ void TownModels::disposal_site(MeshBuilder& mb, const Vec3& c) {
   }
   mb.box(c + Vec3(-6.5f, 2.5f, -half), {0.25f, 5.0f, 0.25f}, Palette::kWarningStripe);
   mb.box(c + Vec3(6.5f, 2.5f, -half), {0.25f, 5.0f, 0.25f}, Palette::kWarningStripe);
-  mb.box(c + Vec3(0, 4.6f, -half), {13.0f, 0.8f, 0.2f}, Palette::kTruckGreen);
+  mb.box(c + Vec3(0, 4.6f, -half), {13.0f, 0.8f, 0.2f}, Palette::kSignGreen);
   // Waste heaps.
   Lcg rng{97u};
   for (int i = 0; i < 7; ++i) {
@@ -259,7 +259,7 @@ void TownModels::disposal_site(MeshBuilder& mb, const Vec3& c) {
   mb.push(glm::translate(Mat4(1.0f), c + Vec3(8.0f, 0.1f, 4.0f)));
   mb.ramp({0, 0, -4.0f}, {5.0f, 1.6f, 6.0f}, Palette::kCurb);
   mb.box({0, 0.8f, 2.0f}, {5.0f, 1.6f, 6.0f}, Palette::kCurb, false);
-  mb.box({0, 0.8f, 7.0f}, {5.6f, 1.6f, 4.0f}, Palette::kTruckOrange * 0.9f);
+  mb.box({0, 0.8f, 7.0f}, {5.6f, 1.6f, 4.0f}, Palette::kSkipOrange * 0.9f);
   mb.box({0, 1.62f, 7.0f}, {5.0f, 0.04f, 3.4f}, Palette::kWasteMix);
   for (float x = -2.5f; x <= 2.6f; x += 1.25f)
     mb.box({x, 1.9f, 4.9f}, {0.08f, 0.6f, 0.08f}, Palette::kWarningStripe);

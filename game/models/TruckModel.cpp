@@ -23,15 +23,17 @@ struct Colors {
   Color cab, body, stripe;
 };
 
-Colors colors_of(TruckKind kind) {
-  switch (kind) {
+// The paint covers the cab, the body's stripe and the arms' painted parts; the body itself
+// keeps its kind's container colour.
+Colors colors_of(const TruckLook& look) {
+  switch (look.kind) {
     case TruckKind::SideLoader:
-      return {Palette::kTruckOrange, Palette::kContainerGrey, Palette::kTruckOrange};
+      return {look.paint, Palette::kContainerGrey, look.paint};
     case TruckKind::FrontLoader:
-      return {Palette::kTruckBlue, Palette::kContainerYellow, Palette::kTruckBlue};
+      return {look.paint, Palette::kContainerYellow, look.paint};
     case TruckKind::RearLoader:
     default:
-      return {Palette::kTruckGreen, Palette::kContainerWhite, Palette::kTruckGreen};
+      return {look.paint, Palette::kContainerWhite, look.paint};
   }
 }
 
@@ -162,7 +164,7 @@ std::shared_ptr<Mesh> container_mesh(TruckKind kind, const Colors& c) {
 }
 
 // Arms are built around their pivot.
-std::shared_ptr<Mesh> arm_mesh(TruckKind kind) {
+std::shared_ptr<Mesh> arm_mesh(TruckKind kind, const Colors& c) {
   MeshBuilder mb;
   const Color steel = Palette::kMetal, dark = Palette::kDarkMetal;
   switch (kind) {
@@ -176,7 +178,7 @@ std::shared_ptr<Mesh> arm_mesh(TruckKind kind) {
     case TruckKind::SideLoader:
       // A two-segment boom folded against the right side with a grabber claw.
       mb.box({0.2f, 0.0f, 0}, {0.4f, 0.4f, 0.5f}, dark);
-      mb.box({0.4f, -0.6f, 0}, {0.25f, 1.3f, 0.3f}, Palette::kTruckOrange);
+      mb.box({0.4f, -0.6f, 0}, {0.25f, 1.3f, 0.3f}, c.cab);
       mb.box({0.6f, -1.2f, 0}, {0.3f, 0.2f, 1.4f}, steel);
       mb.box({0.6f, -1.0f, -0.7f}, {0.35f, 0.5f, 0.12f}, dark);
       mb.box({0.6f, -1.0f, 0.7f}, {0.35f, 0.5f, 0.12f}, dark);
@@ -186,8 +188,8 @@ std::shared_ptr<Mesh> arm_mesh(TruckKind kind) {
       for (int s = -1; s <= 1; s += 2) {
         const float x = s * 1.32f;
         mb.box({x, 0.0f, 0.0f}, {0.16f, 0.5f, 0.3f}, dark);
-        mb.box({x, 0.3f, -1.4f}, {0.14f, 0.16f, 2.9f}, Palette::kTruckBlue * 0.8f);
-        mb.box({x, -0.35f, -2.85f}, {0.14f, 1.2f, 0.16f}, Palette::kTruckBlue * 0.8f);
+        mb.box({x, 0.3f, -1.4f}, {0.14f, 0.16f, 2.9f}, c.cab * 0.8f);
+        mb.box({x, -0.35f, -2.85f}, {0.14f, 1.2f, 0.16f}, c.cab * 0.8f);
         mb.box({x * 0.5f, -0.95f, -3.35f}, {0.12f, 0.1f, 1.0f}, steel);
       }
       mb.box({0, -0.95f, -2.9f}, {2.6f, 0.12f, 0.14f}, steel);
@@ -198,13 +200,10 @@ std::shared_ptr<Mesh> arm_mesh(TruckKind kind) {
 
 }  // namespace
 
-Color TruckModel::body_color(TruckKind kind) {
-  return colors_of(kind).cab;
-}
-
-TruckRig TruckModel::build(Scene& scene, TruckKind kind, GameObject* parent,
+TruckRig TruckModel::build(Scene& scene, const TruckLook& look, GameObject* parent,
                            std::string_view name) {
-  const Colors c = colors_of(kind);
+  const TruckKind kind = look.kind;
+  const Colors c = colors_of(look);
   TruckRig rig;
   GameObject& root = scene.create(std::string(name), parent);
   rig.root = &root;
@@ -232,7 +231,7 @@ TruckRig TruckModel::build(Scene& scene, TruckKind kind, GameObject* parent,
       rig.arm_lift_degrees = 60.0f;
       break;
   }
-  rig.arm = &part(scene, "Arm", rig.container, arm_at, arm_mesh(kind));
+  rig.arm = &part(scene, "Arm", rig.container, arm_at, arm_mesh(kind, c));
 
   const auto wheel = wheel_mesh(rig.wheel_radius);
   struct Axle {

@@ -14,9 +14,16 @@ namespace game {
 
 // The three garbage trucks the player can own, each with its own silhouette.
 enum class TruckKind {
-  RearLoader,   // green cab-over, white body, rear hopper with a lifting tailgate bar
-  SideLoader,   // orange cab, grey ribbed body, a robotic grabber arm on the right side
-  FrontLoader,  // blue cab, yellow body, two long arms over the cab with forks in front
+  RearLoader,   // cab-over, white body, rear hopper with a lifting tailgate bar
+  SideLoader,   // raked cab, grey ribbed body, a robotic grabber arm on the right side
+  FrontLoader,  // bonneted cab, yellow body, two long arms over the cab with forks in front
+};
+
+// One truck as the garage lists it: its silhouette and its paint (the cab, the body's stripe
+// and the arms), the colour content/trucks.json gives it.
+struct TruckLook {
+  TruckKind kind = TruckKind::RearLoader;
+  engine::Color paint;
 };
 
 // The objects of one built truck. The root sits on the ground midway along the wheelbase,
@@ -44,10 +51,8 @@ struct TruckRig {
 class TruckModel {
  public:
   // Builds the truck under `parent` (or as a root), every part a dynamic MeshRenderer.
-  static TruckRig build(engine::Scene& scene, TruckKind kind, engine::GameObject* parent = nullptr,
-                        std::string_view name = "Truck");
-  // The colour the minimap icon and garage use for this truck.
-  static engine::Color body_color(TruckKind kind);
+  static TruckRig build(engine::Scene& scene, const TruckLook& look,
+                        engine::GameObject* parent = nullptr, std::string_view name = "Truck");
 };
 
 }  // namespace game

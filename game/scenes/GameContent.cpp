@@ -108,8 +108,11 @@ GameContent GameContent::from_nodes(const ContentNode& town, const ContentNode& 
   const auto tl = trucks["trucks"];
   if (tl.size() != 3) tl.fail("should hold the garage's three trucks");
   for (const auto& t : tl.items())
-    c.trucks_.push_back({t["name"].as_string(), truck_model(t["model"]), t["colour"].as_color(),
-                         t["arrow_colour"].as_color(), tuning_from(t["tuning"])});
+    c.trucks_.push_back({t["name"].as_string(),
+                         {truck_model(t["model"]), t["colour"].as_color()},
+                         t["arrow_colour"].as_color(),
+                         t["icon_colour"].as_color(),
+                         tuning_from(t["tuning"])});
   return c;
 }
 

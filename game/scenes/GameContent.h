@@ -32,11 +32,14 @@ class GameContent {
     std::vector<std::string> briefing;  // mission 1 has two pages, the others one
     std::vector<Stop> stops;            // visiting order; the last is the disposal site
   };
+  // Every colour a truck shows comes from here: the model is painted in `look.paint`
+  // ("colour" in the file), the guidance arrow over it in `arrow_colour` and its minimap icon in
+  // `icon_colour`.
   struct Truck {
     std::string name;
-    game::TruckKind model;  // "rear_loader", "side_loader" or "front_loader" in the file
-    engine::Color colour;
+    game::TruckLook look;  // "model": "rear_loader", "side_loader" or "front_loader"
     engine::Color arrow_colour;
+    engine::Color icon_colour;
     engine::VehicleSettings tuning;
   };
 

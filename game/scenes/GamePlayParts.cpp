@@ -157,7 +157,7 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
 
   // The loader: the model hangs below it so the loading animation can reach the lifting arm.
   GameObject& loader = s.create("Loader", &root);
-  auto rig = game::TruckModel::build(s, t.model, &loader, "Model");
+  auto rig = game::TruckModel::build(s, t.look, &loader, "Model");
   root.add_component<TruckVisuals>().rig = rig;
   // The container's catch volume: the run-time box takes the object's size from its scale.
   GameObject& container = at(s, "Container", {0, 2.6f, 1.6f}, &root);
@@ -608,7 +608,7 @@ void GamePlayParts::build_unloading() {
                     nullptr, spot.road_yaw_degrees + 90);
     auto unloading = clip("Unloading", kUnloadEnd);
     for (int i = 0; i < SavedProgress::kTruckCount; ++i) {
-      auto rig = game::TruckModel::build(s, content.trucks()[static_cast<std::size_t>(i)].model,
+      auto rig = game::TruckModel::build(s, content.trucks()[static_cast<std::size_t>(i)].look,
                                          sh.unload, "Model" + std::to_string(i));
       rig.root->set_active(false);
     }
@@ -712,6 +712,7 @@ void GamePlayParts::build_briefing() {
   objectives.allUI = hud;
   objectives.miniMap = *sh.miniMap;
   objectives.mapIcon = mapIcon.game_object();
+  for (const auto& truck : content.trucks()) objectives.iconColors.push_back(truck.icon_colour);
   objectives.text = content.missions()[0].briefing[0];
   std::string* texts[] = {&objectives.level1obj, &objectives.level2obj, &objectives.level3obj,
                           &objectives.level4obj, &objectives.level5obj, &objectives.level6obj,

@@ -149,7 +149,7 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   auto& garage = display.add_component<TruckSelection1>();
   for (int i = 0; i < SavedProgress::kTruckCount; ++i) {
     auto rig =
-        game::TruckModel::build(s, assets.content->trucks()[static_cast<std::size_t>(i)].model,
+        game::TruckModel::build(s, assets.content->trucks()[static_cast<std::size_t>(i)].look,
                                 &display, "Truck" + std::to_string(i));
     rig.root->transform().set_local_rotation(engine::euler_degrees(0, -30, 0));
     if (i > 0) rig.root->set_active(false);
@@ -186,12 +186,14 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   garage.truck1Specifications = spec(0);
   garage.truck2Specifications = spec(1);
   garage.truck3Specifications = spec(2);
-  garage.priceTruck2 = ui.text(garageUi, "Price2", Place::at({0.5f, 1}, {0, -220}, {600, 80}),
-                               "Price : 3000", 48, UiStyle::kAccent)
-                           .game_object();
-  garage.priceTruck3 = ui.text(garageUi, "Price3", Place::at({0.5f, 1}, {0, -220}, {600, 80}),
-                               "Price : 5000", 48, UiStyle::kAccent)
-                           .game_object();
+  garage.priceTruck2 =
+      ui.text(garageUi, "Price2", Place::at({0.5f, 1}, {0, -220}, {600, 80}),
+              "Price : " + std::to_string(Coins::kTruck1Price), 48, UiStyle::kAccent)
+          .game_object();
+  garage.priceTruck3 =
+      ui.text(garageUi, "Price3", Place::at({0.5f, 1}, {0, -220}, {600, 80}),
+              "Price : " + std::to_string(Coins::kTruck2Price), 48, UiStyle::kAccent)
+          .game_object();
   garage.priceTruck2->set_active(false);
   garage.priceTruck3->set_active(false);
   garage.buyBtn1 = ui.button(garageUi, "BuyBtn1", Place::at({0.5f, 1}, {0, -80}, {420, 120}), "Buy",

@@ -53,6 +53,7 @@
 #include "game/mission/UIScript.h"
 #include "game/presentation/ObjectiveTextTyping.h"
 #include "game/presentation/UIFader.h"
+#include "game/scenes/GameContent.h"
 
 namespace test {
 
@@ -375,6 +376,8 @@ struct MissionFixture : ::testing::Test {
     objectives->allUI = *hud;
     objectives->miniMap = *miniMap;
     objectives->mapIcon = mapIcon->game_object();
+    const auto content = game::GameContent::load(game::GameContent::default_dir());
+    for (const auto& t : content.trucks()) objectives->iconColors.push_back(t.icon_colour);
     objectives->text = "Welcome";
     objectives->level1obj = "Collect";
     int m = 2;

@@ -18,6 +18,17 @@ namespace {
 
 using namespace engine;
 
+// Three paints no palette colour matches, one per truck in garage order.
+const TruckLook kLooks[] = {{TruckKind::RearLoader, hex(0x123456)},
+                            {TruckKind::SideLoader, hex(0x654321)},
+                            {TruckKind::FrontLoader, hex(0x0a0b0c)}};
+
+bool has_colour(const MeshRenderer& r, const Color& c) {
+  for (const Vertex& v : r.mesh()->vertices())
+    if (v.color.r == c.r && v.color.g == c.g && v.color.b == c.b) return true;
+  return false;
+}
+
 // An engine with one loaded scene built by `fn`.
 struct World {
   Engine engine;
@@ -30,8 +41,7 @@ struct World {
 TEST(TruckModel, ThreeDistinctTrucksWithTurningAndSteeringWheels) {
   std::vector<TruckRig> rigs;
   World w([&](Scene& s) {
-    for (TruckKind k : {TruckKind::RearLoader, TruckKind::SideLoader, TruckKind::FrontLoader})
-      rigs.push_back(TruckModel::build(s, k));
+    for (const TruckLook& look : kLooks) rigs.push_back(TruckModel::build(s, look));
   });
   std::set<std::size_t> silhouettes;
   for (const TruckRig& r : rigs) {
@@ -44,8 +54,14 @@ TEST(TruckModel, ThreeDistinctTrucksWithTurningAndSteeringWheels) {
     EXPECT_GT(b.max.y, 3.0f);  // a garbage truck's body stands well above the cab's bonnet
   }
   EXPECT_EQ(silhouettes.size(), 3u);
-  EXPECT_NE(TruckModel::body_color(TruckKind::RearLoader),
-            TruckModel::body_color(TruckKind::SideLoader));
+  // Each truck wears its own paint on the cab and the body's stripe, and no other's.
+  for (std::size_t i = 0; i < rigs.size(); ++i)
+    for (std::size_t j = 0; j < rigs.size(); ++j) {
+      SCOPED_TRACE(testing::Message() << "truck " << i << ", paint " << j);
+      EXPECT_EQ(has_colour(*rigs[i].cab->get_component<MeshRenderer>(), kLooks[j].paint), i == j);
+      EXPECT_EQ(has_colour(*rigs[i].container->get_component<MeshRenderer>(), kLooks[j].paint),
+                i == j);
+    }
 
   const TruckRig& r = rigs[0];
   r.set_steering(20.0f);
@@ -93,7 +109,7 @@ TEST(CivilianModel, FallenPoseLiesOnTheGround) {
 
 TEST(DemoTown, BuildsATownWhoseStaticPartsMergeIntoFewBatches) {
   DemoTown::Objects objects;
-  World w([&](Scene& s) { objects = DemoTown::build_town(s); });
+  World w([&](Scene& s) { objects = DemoTown::build_town(s, kLooks); });
   ASSERT_TRUE(objects.camera && objects.truck.root && objects.marker);
   EXPECT_EQ(Camera::active(), objects.camera->get_component<Camera>());
   ASSERT_NE(Light::main(), nullptr);
