@@ -8,18 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-struct Packed {
-  float position[3];
-  float normal[3];
-  std::uint8_t color[4];
-  float uv[2];
-};
-static_assert(sizeof(Packed) == 36);
-
-}  // namespace
-
 GlMesh::GlMesh(const Mesh& mesh) {
   upload(mesh);
 }
@@ -62,14 +50,7 @@ void GlMesh::release() {
 }
 
 void GlMesh::upload(const Mesh& mesh) {
-  std::vector<Packed> packed;
-  packed.reserve(mesh.vertices().size());
-  for (const Vertex& v : mesh.vertices())
-    packed.push_back({{v.position.x, v.position.y, v.position.z},
-                      {v.normal.x, v.normal.y, v.normal.z},
-                      {unit_to_byte(v.color.r), unit_to_byte(v.color.g), unit_to_byte(v.color.b),
-                       unit_to_byte(v.color.a)},
-                      {v.uv.x, v.uv.y}});
+  const std::vector<Vertex>& vertices = mesh.vertices();
   if (!vao_) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -77,25 +58,27 @@ void GlMesh::upload(const Mesh& mesh) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    const auto stride = static_cast<GLsizei>(sizeof(Packed));
+    // The mesh's own vertex layout: the shaders still read vec3 / vec4 / vec2 inputs (the
+    // normal's unused w is dropped).
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Packed, position)));
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Packed, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, packed_normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(Packed, color)));
+                          reinterpret_cast<void*>(offsetof(Vertex, rgba)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Packed, uv)));
+    glVertexAttribPointer(3, 2, GL_HALF_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, half_uv)));
   } else {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   }
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(Packed)),
-               packed.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+               vertices.data(), GL_STATIC_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
                mesh.indices().data(), GL_STATIC_DRAW);

@@ -8,8 +8,8 @@ namespace engine {
 
 class Mesh;
 
-// A mesh uploaded to the GPU: one vertex array with packed vertices (position, normal, colour
-// as bytes, uv: 36 bytes) and 32-bit indices, which OpenGL ES 3.0 draws natively.
+// A mesh uploaded to the GPU: one vertex array straight from the mesh's own 24-byte vertices
+// (see engine::Vertex) and 32-bit indices, which OpenGL ES 3.0 draws natively.
 class GlMesh {
  public:
   GlMesh() = default;

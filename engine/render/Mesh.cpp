@@ -1,8 +1,83 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <initializer_list>
+
+#include <glm/gtc/packing.hpp>
 
 namespace engine {
+
+namespace {
+
+// A -1..1 component as a signed 10-bit field, the way GL reads a normalised signed integer
+// (c / 511, clamped at -1).
+std::uint32_t snorm10(float f) {
+  const auto c = static_cast<std::int32_t>(std::lround(std::clamp(f, -1.0f, 1.0f) * 511.0f));
+  return static_cast<std::uint32_t>(c) & 0x3ffu;
+}
+
+float from_snorm10(std::uint32_t bits) {
+  bits &= 0x3ffu;
+  const std::int32_t c =
+      (bits & 0x200u) ? static_cast<std::int32_t>(bits) - 0x400 : static_cast<std::int32_t>(bits);
+  return std::max(static_cast<float>(c) / 511.0f, -1.0f);
+}
+
+// The first corner as given, then the others with its packed normal and colour and the uv
+// (1,0), (1,1), (0,1) of a face's corners (packing each field once a face).
+void push_corners(std::vector<Vertex>& out, const Vertex& first, std::initializer_list<Vec3> rest) {
+  static const std::uint16_t kZero = glm::packHalf1x16(0.0f), kOne = glm::packHalf1x16(1.0f);
+  static const std::uint16_t kUv[3][2] = {{kOne, kZero}, {kOne, kOne}, {kZero, kOne}};
+  out.push_back(first);
+  int k = 0;
+  for (const Vec3& p : rest) {
+    Vertex v = first;
+    v.position = p;
+    v.half_uv[0] = kUv[k][0];
+    v.half_uv[1] = kUv[k][1];
+    out.push_back(v);
+    ++k;
+  }
+}
+
+}  // namespace
+
+Vertex::Vertex(const Vec3& p, const Vec3& n, const Color& c, const Vec2& t) : position(p) {
+  set_normal(n);
+  set_color(c);
+  set_uv(t);
+}
+
+Vec3 Vertex::normal() const {
+  return {from_snorm10(packed_normal), from_snorm10(packed_normal >> 10),
+          from_snorm10(packed_normal >> 20)};
+}
+
+void Vertex::set_normal(const Vec3& n) {
+  packed_normal = snorm10(n.x) | (snorm10(n.y) << 10) | (snorm10(n.z) << 20);
+}
+
+Color Vertex::color() const {
+  return {rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f};
+}
+
+void Vertex::set_color(const Color& c) {
+  rgba[0] = unit_to_byte(c.r);
+  rgba[1] = unit_to_byte(c.g);
+  rgba[2] = unit_to_byte(c.b);
+  rgba[3] = unit_to_byte(c.a);
+}
+
+Vec2 Vertex::uv() const {
+  return {glm::unpackHalf1x16(half_uv[0]), glm::unpackHalf1x16(half_uv[1])};
+}
+
+void Vertex::set_uv(const Vec2& t) {
+  half_uv[0] = glm::packHalf1x16(t.x);
+  half_uv[1] = glm::packHalf1x16(t.y);
+}
 
 std::uint64_t Mesh::next_id() {
   static std::atomic<std::uint64_t> counter{1};
@@ -35,9 +110,7 @@ void Mesh::add_triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color
   if (len < 1e-12f) return;  // a degenerate face would only add a black speck
   n /= len;
   const auto i = static_cast<std::uint32_t>(vertices_.size());
-  vertices_.push_back({a, n, color, {0.0f, 0.0f}});
-  vertices_.push_back({b, n, color, {1.0f, 0.0f}});
-  vertices_.push_back({c, n, color, {1.0f, 1.0f}});
+  push_corners(vertices_, {a, n, color, {0.0f, 0.0f}}, {b, c});
   indices_.insert(indices_.end(), {i, i + 1, i + 2});
   touch();
 }
@@ -50,10 +123,7 @@ void Mesh::add_quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
   if (len < 1e-12f) return;
   n /= len;
   const auto i = static_cast<std::uint32_t>(vertices_.size());
-  vertices_.push_back({a, n, color, {0.0f, 0.0f}});
-  vertices_.push_back({b, n, color, {1.0f, 0.0f}});
-  vertices_.push_back({c, n, color, {1.0f, 1.0f}});
-  vertices_.push_back({d, n, color, {0.0f, 1.0f}});
+  push_corners(vertices_, {a, n, color, {0.0f, 0.0f}}, {b, c, d});
   indices_.insert(indices_.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
   touch();
 }
@@ -63,12 +133,15 @@ void Mesh::append(const Mesh& other, const Mat4& m) {
   const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
   const auto base = static_cast<std::uint32_t>(vertices_.size());
   vertices_.reserve(vertices_.size() + other.vertices_.size());
+  const bool turns_normals = normal_matrix != glm::mat3(1.0f);
   for (const Vertex& v : other.vertices_) {
     Vertex w = v;
     w.position = Vec3(m * Vec4(v.position, 1.0f));
-    const Vec3 n = normal_matrix * v.normal;
-    const float len = glm::length(n);
-    w.normal = len > 0.0f ? n / len : v.normal;
+    if (turns_normals) {
+      const Vec3 n = normal_matrix * v.normal();
+      const float len = glm::length(n);
+      if (len > 0.0f) w.set_normal(n / len);
+    }
     vertices_.push_back(w);
   }
   indices_.reserve(indices_.size() + other.indices_.size());
@@ -85,8 +158,10 @@ void Mesh::append(const Mesh& other, const Mat4& m) {
 }
 
 void Mesh::tint(const Color& k) {
-  for (Vertex& v : vertices_)
-    v.color = {v.color.r * k.r, v.color.g * k.g, v.color.b * k.b, v.color.a * k.a};
+  for (Vertex& v : vertices_) {
+    const Color c = v.color();
+    v.set_color({c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a});
+  }
   touch();
 }
 

@@ -8,14 +8,30 @@
 
 namespace engine {
 
-// One corner of a triangle. Flat shading keeps a face's own copies of its corners, so the
-// normal is the face normal and the colour is the face colour.
+// One corner of a triangle, stored as the GPU reads it (24 bytes): the renderer uploads the
+// vertex array as it stands, with no second packed copy. Flat shading keeps a face's own copies
+// of its corners, so the normal is the face normal and the colour is the face colour. The normal
+// is three signed 10-bit components (precision 1/511), the colour 8 bits a channel, the uv two
+// half floats: a tenth of a degree and a 255th of a colour are below what a pixel shows.
 struct Vertex {
+  Vertex() = default;
+  Vertex(const Vec3& position, const Vec3& normal, const Color& color, const Vec2& uv);
+
   Vec3 position{0.0f};  // metres, object space
-  Vec3 normal{0.0f, 1.0f, 0.0f};
-  Color color = Color::white();
-  Vec2 uv{0.0f};
+  Vec3 normal() const;
+  void set_normal(const Vec3& n);
+  Color color() const;
+  void set_color(const Color& c);
+  Vec2 uv() const;
+  void set_uv(const Vec2& uv);
+
+  // The raw fields, laid out for glVertexAttribPointer: GL_INT_2_10_10_10_REV (x in the low
+  // bits, w unused), GL_UNSIGNED_BYTE x4 normalised, GL_HALF_FLOAT x2.
+  std::uint32_t packed_normal = 0x1ffu << 10;  // (0, 1, 0)
+  std::uint8_t rgba[4] = {255, 255, 255, 255};
+  std::uint16_t half_uv[2] = {0, 0};
 };
+static_assert(sizeof(Vertex) == 24);
 
 // Triangles in object space. The renderer uploads a mesh once and again only when its revision
 // changes, so code that edits vertices calls touch().

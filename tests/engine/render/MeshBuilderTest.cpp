@@ -18,7 +18,8 @@ void expect_outward(const Mesh& m, const Vec3& centre, const char* what) {
     const Vec3 face = glm::normalize(glm::cross(b.position - a.position, c.position - a.position));
     const Vec3 mid = (a.position + b.position + c.position) / 3.0f;
     EXPECT_GT(glm::dot(face, mid - centre), 0.0f) << what << " triangle " << t / 3;
-    EXPECT_NEAR(glm::dot(face, a.normal), 1.0f, 1e-4f) << what << " flat normal " << t / 3;
+    EXPECT_NEAR(glm::dot(face, glm::normalize(a.normal())), 1.0f, 1e-4f)
+        << what << " flat normal " << t / 3;
   }
 }
 
@@ -108,6 +109,54 @@ TEST(Mesh, EditsChangeTheRevisionAndCopiesGetTheirOwnId) {
   // A degenerate face adds nothing rather than a black speck with a zero normal.
   m.add_triangle({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, Color::white());
   EXPECT_EQ(m.triangle_count(), 1u);
+}
+
+// The packed corner gives back what was put in, to the precision its fields hold: signs and
+// the extremes of each normal component, colours to a 255th, uvs past 0..1 for repeating
+// textures.
+TEST(Vertex, PackedFieldsRoundTrip) {
+  const struct {
+    Vec3 normal;
+    Color color;
+    Vec2 uv;
+  } cases[] = {
+      {{0, 1, 0}, Color::white(), {0, 0}},
+      {{0, -1, 0}, Color::black(), {1, 1}},
+      {{-1, 0, 0}, Color::clear(), {-2.5f, 7.25f}},
+      {{0, 0, -1}, {0.2f, 0.4f, 0.6f, 0.8f}, {0.5f, 0.125f}},
+      {glm::normalize(Vec3(1, -2, 3)), {1.0f, 0.0f, 0.5f, 1.0f}, {12.0f, -0.75f}},
+  };
+  for (const auto& c : cases) {
+    const Vertex v({1, 2, 3}, c.normal, c.color, c.uv);
+    EXPECT_EQ(v.position, Vec3(1, 2, 3));
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(v.normal()[i], c.normal[i], 1.0f / 511.0f);
+    const Color k = v.color();
+    EXPECT_NEAR(k.r, c.color.r, 0.51f / 255.0f);
+    EXPECT_NEAR(k.g, c.color.g, 0.51f / 255.0f);
+    EXPECT_NEAR(k.b, c.color.b, 0.51f / 255.0f);
+    EXPECT_NEAR(k.a, c.color.a, 0.51f / 255.0f);
+    EXPECT_EQ(v.uv(), c.uv);  // all exact in a half float
+  }
+  // A default corner faces up, white.
+  EXPECT_EQ(Vertex().normal(), Vec3(0, 1, 0));
+  EXPECT_EQ(Vertex().color(), Color::white());
+}
+
+// A mirrored or turned copy keeps its faces' normals facing out; a copy that is only moved keeps
+// its corners' packed fields bit for bit.
+TEST(Mesh, AppendTurnsNormalsOnlyWhenTheMatrixTurnsThem) {
+  Mesh src;
+  src.add_quad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, hex(0x336699));
+  Mesh moved, turned;
+  moved.append(src, glm::translate(Mat4(1.0f), Vec3(5, 0, 0)));
+  turned.append(src, glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(0, 1, 0)));
+  ASSERT_EQ(moved.vertices().size(), 4u);
+  EXPECT_EQ(moved.vertices()[2].packed_normal, src.vertices()[2].packed_normal);
+  EXPECT_EQ(moved.vertices()[2].position, Vec3(6, 1, 0));
+  const Vec3 n = turned.vertices()[0].normal();
+  EXPECT_NEAR(n.x, 1.0f, 2e-3f);
+  EXPECT_NEAR(n.z, 0.0f, 2e-3f);
+  EXPECT_EQ(turned.vertices()[0].color(), src.vertices()[0].color());
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ const TruckLook kLooks[] = {{TruckKind::RearLoader, hex(0x123456)},
 
 bool has_colour(const MeshRenderer& r, const Color& c) {
   for (const Vertex& v : r.mesh()->vertices())
-    if (v.color.r == c.r && v.color.g == c.g && v.color.b == c.b) return true;
+    if (v.rgba[0] == unit_to_byte(c.r) && v.rgba[1] == unit_to_byte(c.g) &&
+        v.rgba[2] == unit_to_byte(c.b))
+      return true;
   return false;
 }
 
