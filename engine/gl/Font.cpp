@@ -1,5 +1,6 @@
 #include "engine/gl/Font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -46,22 +47,34 @@ bool Font::load(const std::string& path, std::string name) {
   return true;
 }
 
-const Font::Atlas& Font::atlas(int px, GlTextures& textures) {
+const Font::Atlas& Font::atlas(int px, GlTextures& textures, std::string_view text) {
   px = px < 4 ? 4 : (px > 200 ? 200 : px);
+  const bool beyond_ascii = std::any_of(
+      text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   auto it = atlases_.find(px);
-  if (it != atlases_.end()) return it->second;
+  if (it != atlases_.end() && (it->second.all_ranges || !beyond_ascii || !loaded()))
+    return it->second;
   Atlas& a = atlases_[px];
-  if (!loaded()) return a;
+  if (loaded()) bake(a, px, beyond_ascii ? std::size(kRanges) : 1, textures);
+  return a;
+}
+
+void Font::bake(Atlas& a, int px, std::size_t range_count, GlTextures& textures) {
   const int oversample = px <= 36 ? 2 : 1;  // sharper small text for a bigger atlas
-  const int side = px * oversample <= 28 ? 512 : (px * oversample <= 72 ? 1024 : 2048);
-  std::vector<unsigned char> alpha(static_cast<std::size_t>(side * side));
+  // Every glyph of every range fits a square of this side; the texture is as wide, and only as
+  // tall as the glyphs packed into it need.
+  const int width = px * oversample <= 28 ? 512 : (px * oversample <= 72 ? 1024 : 2048);
   stbtt_pack_context ctx;
-  stbtt_PackBegin(&ctx, alpha.data(), side, side, 0, 1, nullptr);
+  stbtt_PackBegin(&ctx, nullptr, width, width, 0, 1, nullptr);
   stbtt_PackSetOversampling(&ctx, oversample, oversample);
-  std::vector<std::vector<stbtt_packedchar>> packed;
+  std::vector<std::vector<stbtt_packedchar>> packed;  // zeroed: a glyph left out draws nothing
   std::vector<stbtt_pack_range> ranges;
-  for (const Range& r : kRanges) packed.emplace_back(r.count);
-  for (std::size_t i = 0; i < std::size(kRanges); ++i) {
+  std::size_t glyph_count = 0;
+  for (std::size_t i = 0; i < range_count; ++i) {
+    packed.emplace_back(kRanges[i].count);
+    glyph_count += kRanges[i].count;
+  }
+  for (std::size_t i = 0; i < range_count; ++i) {
     stbtt_pack_range pr{};
     pr.font_size = STBTT_POINT_SIZE(static_cast<float>(px));
     pr.first_unicode_codepoint_in_range = static_cast<int>(kRanges[i].first);
@@ -69,8 +82,26 @@ const Font::Atlas& Font::atlas(int px, GlTextures& textures) {
     pr.chardata_for_range = packed[i].data();
     ranges.push_back(pr);
   }
-  if (!stbtt_PackFontRanges(&ctx, data_.data(), 0, ranges.data(), static_cast<int>(ranges.size())))
+  std::vector<stbrp_rect> rects(glyph_count);
+  const int n = stbtt_PackFontRangesGatherRects(&ctx, &impl_->info, ranges.data(),
+                                                static_cast<int>(ranges.size()), rects.data());
+  stbtt_PackFontRangesPackRects(&ctx, rects.data(), n);
+  int used = 1;  // rows, padding included
+  bool overflowed = false;
+  for (int i = 0; i < n; ++i) {
+    if (rects[i].was_packed)
+      used = std::max(used, rects[i].y + rects[i].h + 1);
+    else
+      overflowed = true;
+  }
+  if (overflowed)
     Log::warning("Font: atlas for " + name_ + " at " + std::to_string(px) + " px overflowed");
+  const int height = std::min(width, (used + 3) / 4 * 4);
+  std::vector<unsigned char> alpha(static_cast<std::size_t>(width) * height);
+  ctx.pixels = alpha.data();
+  ctx.height = height;
+  stbtt_PackFontRangesRenderIntoRects(&ctx, &impl_->info, ranges.data(),
+                                      static_cast<int>(ranges.size()), rects.data());
   stbtt_PackEnd(&ctx);
 
   const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(px));
@@ -79,16 +110,17 @@ const Font::Atlas& Font::atlas(int px, GlTextures& textures) {
   a.ascent = asc * scale;
   a.descent = desc * scale;
   a.line_gap = gap * scale;
-  for (std::size_t i = 0; i < std::size(kRanges); ++i)
+  a.glyphs.clear();
+  for (std::size_t i = 0; i < range_count; ++i)
     for (std::uint32_t k = 0; k < kRanges[i].count; ++k) {
       float x = 0, y = 0;
       stbtt_aligned_quad q;
-      stbtt_GetPackedQuad(packed[i].data(), side, side, static_cast<int>(k), &x, &y, &q, 0);
+      stbtt_GetPackedQuad(packed[i].data(), width, height, static_cast<int>(k), &x, &y, &q, 0);
       a.glyphs[kRanges[i].first + k] = {{q.x0, q.y0}, {q.x1, q.y1}, {q.s0, q.t0}, {q.s1, q.t1}, x};
     }
   a.texture = "font:" + name_ + ":" + std::to_string(px);
-  textures.add_coverage(a.texture, side, side, alpha.data());
-  return a;
+  a.all_ranges = range_count == std::size(kRanges);
+  textures.add_coverage(a.texture, width, height, alpha.data());
 }
 
 float Font::kerning(int px, std::uint32_t a, std::uint32_t b) const {

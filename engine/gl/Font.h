@@ -15,7 +15,9 @@ class GlTextures;
 
 // A TrueType font drawn from glyph atlases baked with stb_truetype, one atlas per pixel size
 // (sizes are whole pixels; the UI asks for a handful). Covers ASCII, Latin-1, Latin
-// Extended-A and common punctuation; anything else draws as '?'.
+// Extended-A and common punctuation; anything else draws as '?'. An atlas holds ASCII only
+// until a text beyond it is drawn at its size (most sizes never need the rest: a third of the
+// glyphs, a third of the texture), and is only as tall as its glyphs need.
 class Font {
  public:
   struct Glyph {
@@ -27,6 +29,7 @@ class Font {
     std::string texture;                          // id in GlTextures
     float ascent = 0, descent = 0, line_gap = 0;  // pixels; descent is negative
     std::map<std::uint32_t, Glyph> glyphs;
+    bool all_ranges = false;  // false: ASCII only
   };
   struct Line {
     std::u32string text;
@@ -42,8 +45,10 @@ class Font {
   bool load(const std::string& path, std::string name);
   bool loaded() const { return !data_.empty(); }
 
-  // The atlas for `pixel_size` (em size), baked on first use into `textures`.
-  const Atlas& atlas(int pixel_size, GlTextures& textures);
+  // The atlas for `pixel_size` (em size) holding every glyph of the UTF-8 `text`, baked on first
+  // use into `textures` (and again with every range the first time a text needs more than
+  // ASCII).
+  const Atlas& atlas(int pixel_size, GlTextures& textures, std::string_view text = {});
   float line_height(const Atlas& a) const { return a.ascent - a.descent + a.line_gap; }
   float kerning(int pixel_size, std::uint32_t a, std::uint32_t b) const;
   // Breaks UTF-8 text into lines no wider than `max_width` pixels (at word boundaries, never
@@ -55,6 +60,8 @@ class Font {
 
  private:
   struct Impl;
+  // Packs the first `range_count` glyph ranges at `px` into `a` and its texture.
+  void bake(Atlas& a, int px, std::size_t range_count, GlTextures& textures);
   std::unique_ptr<Impl> impl_;
   std::vector<unsigned char> data_;
   std::string name_;

@@ -202,7 +202,7 @@ void UiRenderer::text(const Rect& r, std::string_view utf8, float px_f, const Co
   Font& f = font(bold);
   if (!f.loaded() || utf8.empty()) return;
   const int px = std::max(4, static_cast<int>(std::lround(px_f)));
-  const Font::Atlas& atlas = f.atlas(px, textures_);
+  const Font::Atlas& atlas = f.atlas(px, textures_, utf8);
   const GLuint tex = textures_.get(atlas.texture).id;
   const auto lines = f.wrap(utf8, atlas, px, r.w);
   const float line_h = f.line_height(atlas);

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "NeedsDevice.h"
+
+#include <cmath>
+#include <memory>
+
+#include "GlTestContext.h"
+#include "engine/gl/Font.h"
+#include "engine/gl/GlTextures.h"
+#include "engine/platform/DataRoot.h"
+
+namespace engine {
+namespace {
+
+class FontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context_ = std::make_unique<test::GlTestContext>(64, 64);
+    SW_NEEDS_DEVICE(context_->ok(), "no display: run under xvfb-run to bake atlases");
+    textures_ = std::make_unique<GlTextures>();
+    ASSERT_TRUE(font_.load((DataRoot::get() / "fonts" / "DejaVuSans.ttf").string(), "regular"));
+  }
+  void TearDown() override {
+    textures_.reset();
+    context_.reset();
+  }
+  // A glyph's texels, read back from its uv rectangle and the atlas's size, match its quad at
+  // the atlas's oversampling (2 at small sizes, 1 above 36 px): a wrong texture height would
+  // stretch every glyph.
+  void expect_glyph_fits(const Font::Atlas& a, char32_t c, int oversample) {
+    const auto it = a.glyphs.find(c);
+    ASSERT_NE(it, a.glyphs.end()) << static_cast<int>(c);
+    const Font::Glyph& g = it->second;
+    const GlTextures::Info& tex = textures_->get(a.texture);
+    EXPECT_GE(g.uv_min.x, 0.0f);
+    EXPECT_GE(g.uv_min.y, 0.0f);
+    EXPECT_LE(g.uv_max.x, 1.0f);
+    EXPECT_LE(g.uv_max.y, 1.0f);
+    EXPECT_NEAR((g.uv_max.x - g.uv_min.x) * tex.width, (g.max.x - g.min.x) * oversample, 1.0f);
+    EXPECT_NEAR((g.uv_max.y - g.uv_min.y) * tex.height, (g.max.y - g.min.y) * oversample, 1.0f);
+  }
+
+  std::unique_ptr<test::GlTestContext> context_;
+  std::unique_ptr<GlTextures> textures_;
+  Font font_;
+};
+
+// An atlas holds ASCII in a texture no taller than its glyphs need, and gains the accented
+// letters and signs the first time a text at its size uses one; texts in ASCII never re-bake.
+TEST_F(FontTest, AtlasGrowsPastAsciiOnlyWhenATextNeedsIt) {
+  for (const int px : {20, 48, 100}) {
+    SCOPED_TRACE(px);
+    const int oversample = px <= 36 ? 2 : 1;
+    const Font::Atlas& ascii = font_.atlas(px, *textures_, "Mission 1");
+    EXPECT_FALSE(ascii.all_ranges);
+    EXPECT_EQ(ascii.glyphs.count(U'é'), 0u);
+    const GlTextures::Info small = textures_->get(ascii.texture);
+    EXPECT_LT(small.height, small.width / 2);
+    expect_glyph_fits(ascii, U'W', oversample);
+    expect_glyph_fits(ascii, U'g', oversample);
+
+    EXPECT_FALSE(font_.atlas(px, *textures_, "plain text").all_ranges);
+    const Font::Atlas& full = font_.atlas(px, *textures_, "Café 5 €");
+    EXPECT_TRUE(full.all_ranges);
+    expect_glyph_fits(full, U'é', oversample);
+    expect_glyph_fits(full, U'€', oversample);
+    expect_glyph_fits(full, U'W', oversample);
+    EXPECT_GT(textures_->get(full.texture).height, small.height);
+    EXPECT_LE(textures_->get(full.texture).height, textures_->get(full.texture).width);
+  }
+}
+
+}  // namespace
+}  // namespace engine
