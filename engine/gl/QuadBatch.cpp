@@ -60,8 +60,7 @@ QuadBatch::~QuadBatch() {
 void QuadBatch::begin(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
-  vertices_.clear();
-  texture_ = 0;
+  runs_used_ = quads_ = 0;
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -72,28 +71,57 @@ void QuadBatch::begin(int width, int height) {
   shader_.set("u_texture", 0);
 }
 
+bool QuadBatch::overlaps(const Run& run, const Box& q) const {
+  // Touching edges share no pixel centre, so they do not count.
+  auto hit = [&q](const Box& b) {
+    return q.min.x < b.max.x && b.min.x < q.max.x && q.min.y < b.max.y && b.min.y < q.max.y;
+  };
+  if (!hit(run.bounds)) return false;
+  return std::any_of(run.boxes.begin(), run.boxes.end(), hit);
+}
+
 void QuadBatch::quad(GLuint texture, const Vec2& a, const Vec2& b, const Vec2& ta, const Vec2& tb,
                      const Color& c) {
   if (c.a <= 0.0f || b.x <= a.x || b.y <= a.y) return;
-  if (texture != texture_) {
-    flush();
-    texture_ = texture;
+  const Box box{a, b};
+  // The latest run on this texture that nothing drawn after it covers; else a new run.
+  std::size_t target = runs_used_;
+  for (std::size_t i = runs_used_; i-- > 0;) {
+    if (runs_[i].texture == texture) {
+      target = i;
+      break;
+    }
+    if (overlaps(runs_[i], box)) break;
   }
+  if (target == runs_used_) {
+    if (runs_used_ == runs_.size()) runs_.emplace_back();
+    Run& fresh = runs_[runs_used_++];
+    fresh.texture = texture;
+    fresh.bounds = box;
+    fresh.boxes.clear();
+    fresh.vertices.clear();
+  }
+  Run& run = runs_[target];
+  run.bounds = {glm::min(run.bounds.min, a), glm::max(run.bounds.max, b)};
+  run.boxes.push_back(box);
   const std::uint8_t k[4] = {unit_to_byte(c.r), unit_to_byte(c.g), unit_to_byte(c.b),
                              unit_to_byte(c.a)};
-  vertices_.push_back({a.x, a.y, ta.x, ta.y, {k[0], k[1], k[2], k[3]}});
-  vertices_.push_back({b.x, a.y, tb.x, ta.y, {k[0], k[1], k[2], k[3]}});
-  vertices_.push_back({b.x, b.y, tb.x, tb.y, {k[0], k[1], k[2], k[3]}});
-  vertices_.push_back({a.x, b.y, ta.x, tb.y, {k[0], k[1], k[2], k[3]}});
+  run.vertices.push_back({a.x, a.y, ta.x, ta.y, {k[0], k[1], k[2], k[3]}});
+  run.vertices.push_back({b.x, a.y, tb.x, ta.y, {k[0], k[1], k[2], k[3]}});
+  run.vertices.push_back({b.x, b.y, tb.x, tb.y, {k[0], k[1], k[2], k[3]}});
+  run.vertices.push_back({a.x, b.y, ta.x, tb.y, {k[0], k[1], k[2], k[3]}});
+  ++quads_;
 }
 
 void QuadBatch::flush() {
-  if (vertices_.empty()) return;
-  const std::size_t quads = vertices_.size() / 4;
+  if (quads_ == 0) {
+    runs_used_ = 0;
+    return;
+  }
   glBindVertexArray(vao_);
-  if (quads > index_capacity_) {
+  if (quads_ > index_capacity_) {
     // 16-bit indices would cap a batch at 16k quads; 32-bit ones are core in ES 3.0.
-    index_capacity_ = std::max<std::size_t>(quads, 1024);
+    index_capacity_ = std::max<std::size_t>(quads_, 1024);
     std::vector<std::uint32_t> idx;
     idx.reserve(index_capacity_ * 6);
     for (std::uint32_t q = 0; q < index_capacity_; ++q)
@@ -101,15 +129,25 @@ void QuadBatch::flush() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
                  GL_STATIC_DRAW);
   }
+  // All runs in one upload, each drawn from its own stretch of the shared index list.
+  upload_.clear();
+  for (std::size_t i = 0; i < runs_used_; ++i)
+    upload_.insert(upload_.end(), runs_[i].vertices.begin(), runs_[i].vertices.end());
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(V)),
-               vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(V)), upload_.data(),
+               GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-  ++draw_counter_;
+  std::size_t first = 0;  // quads before this run
+  for (std::size_t i = 0; i < runs_used_; ++i) {
+    const std::size_t n = runs_[i].vertices.size() / 4;
+    glBindTexture(GL_TEXTURE_2D, runs_[i].texture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * 6 * sizeof(std::uint32_t)));
+    ++draw_counter_;
+    first += n;
+  }
   glBindVertexArray(0);
-  vertices_.clear();
+  runs_used_ = quads_ = 0;
 }
 
 void QuadBatch::end() {

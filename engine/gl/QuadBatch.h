@@ -11,7 +11,10 @@
 namespace engine {
 
 // Collects textured, tinted 2D quads in window pixels (origin top-left, y down) and draws them
-// in as few calls as the texture changes allow: one call per run of quads on one texture.
+// in one call per texture where the picture allows: a quad joins the latest earlier run on its
+// texture when it overlaps nothing drawn after that run (quads that do not overlap can be blended
+// in any order), so a HUD that alternates panels, icons and texts costs a few calls, not one per
+// change. The buffered quads are drawn by flush() or end().
 class QuadBatch {
  public:
   explicit QuadBatch(int& draw_counter);
@@ -27,18 +30,34 @@ class QuadBatch {
   void flush();
   // Draws what is left and restores the state the 3D passes expect.
   void end();
-  std::size_t quads_pending() const { return vertices_.size() / 4; }
+  std::size_t quads_pending() const { return quads_; }
+  // Draw calls the pending quads will take.
+  std::size_t runs_pending() const { return runs_used_; }
 
  private:
   struct V {
     float x, y, u, v;
     std::uint8_t rgba[4];
   };
+  struct Box {
+    Vec2 min, max;
+  };
+  // Quads on one texture, drawn in one call in the place of the run's first quad.
+  struct Run {
+    GLuint texture = 0;
+    Box bounds;
+    std::vector<Box> boxes;  // each quad's rectangle, for the overlap test
+    std::vector<V> vertices;
+  };
+  bool overlaps(const Run& run, const Box& q) const;
+
   int& draw_counter_;
   GlShader shader_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-  GLuint texture_ = 0;
-  std::vector<V> vertices_;
+  // Kept between frames (only the first runs_used_ are live) so a frame allocates nothing.
+  std::vector<Run> runs_;
+  std::size_t runs_used_ = 0, quads_ = 0;
+  std::vector<V> upload_;
   std::size_t index_capacity_ = 0;
   int width_ = 1, height_ = 1;
 };

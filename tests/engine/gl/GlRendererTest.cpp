@@ -11,6 +11,7 @@
 #include "GlTestContext.h"
 #include "engine/core/Engine.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/gl/QuadBatch.h"
 #include "engine/gl/UiRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -308,6 +309,39 @@ TEST_F(GlRendererTest, ASliderIsFilledFromTheLeftUpToItsValue) {
     EXPECT_NEAR(filled, kW * value / 100.0f, 3) << "value " << value;
     EXPECT_TRUE(green(at(img, 2, y)));
     EXPECT_FALSE(green(at(img, kW - 3, y))) << "the rest of the track is dark";
+  }
+}
+
+// Quads are drawn one call per texture where no overlap forbids it, and an overlapping quad
+// still lands over what was submitted before it.
+TEST_F(GlRendererTest, QuadBatchMergesRunsOfATextureUnlessAnOverlapOrdersThem) {
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  const GLuint a = renderer_->textures().white().id;
+  const GLuint b = renderer_->textures().add_rgba("test/white2", 1, 1, white, false, false).id;
+  int calls = 0;
+  QuadBatch batch(calls);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  batch.begin(kW, kH);
+  const Vec2 uv{0.5f};
+  batch.quad(a, {0, 0}, {100, 100}, uv, uv, {1, 0, 0, 1});    // red
+  batch.quad(b, {200, 0}, {300, 100}, uv, uv, {0, 1, 0, 1});  // green, apart
+  batch.quad(a, {0, 120}, {100, 220}, uv, uv, {0, 0, 1, 1});  // blue: joins the red run
+  batch.quad(b, {40, 140}, {80, 180}, uv, uv, {0, 1, 0, 1});  // green over the blue
+  batch.quad(a, {60, 160}, {70, 170}, uv, uv, {1, 1, 0, 1});  // yellow over that green
+  EXPECT_EQ(batch.runs_pending(), 3u);
+  batch.end();
+  EXPECT_EQ(calls, 3);
+  const auto img = renderer_->read_pixels(0, 0, kW, kH, kH);
+  struct Case {
+    int x, y, r, g, b;
+  };
+  for (const Case& c : {Case{10, 10, 255, 0, 0}, Case{250, 50, 0, 255, 0}, Case{10, 130, 0, 0, 255},
+                        Case{45, 145, 0, 255, 0}, Case{65, 165, 255, 255, 0}}) {
+    const Px p = at(img, c.x, c.y);
+    EXPECT_EQ(p.r, c.r) << c.x << "," << c.y;
+    EXPECT_EQ(p.g, c.g) << c.x << "," << c.y;
+    EXPECT_EQ(p.b, c.b) << c.x << "," << c.y;
   }
 }
 
