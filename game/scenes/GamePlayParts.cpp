@@ -77,13 +77,11 @@ using Place = UiKit::Place;
 
 namespace {
 
-// The loading scene, seconds from its start: the bin is lifted and tipped, the garbage falls into
-// the container, the items are hidden, and the scene ends.
-constexpr float kLoadTip = 1.2f;
-constexpr float kLoadHide = 3.6f;
-constexpr float kLoadEnd = 4.4f;
-constexpr float kUnloadEnd = 4.0f;
-constexpr int kItemsPerTruck = 5;
+constexpr float kLoadTip = GamePlayParts::kLoadTip;
+constexpr float kLoadHide = GamePlayParts::kLoadHide;
+constexpr float kLoadEnd = GamePlayParts::kLoadEnd;
+constexpr float kUnloadEnd = GamePlayParts::kUnloadEnd;
+constexpr int kItemsPerTruck = GamePlayParts::kItemsPerTruck;
 
 std::shared_ptr<engine::AnimationClip> clip(std::string name, float length) {
   auto c = std::make_shared<engine::AnimationClip>(std::move(name));

@@ -25,6 +25,16 @@ namespace game {
 // missions the panels and the trucks' camera, ...).
 class GamePlayParts {
  public:
+  // The loading scene, seconds from its start: the bin is lifted and tipped, the garbage falls
+  // into the container, the items are hidden, and the scene ends.
+  static constexpr float kLoadTip = 1.2f;
+  static constexpr float kLoadHide = 3.6f;
+  static constexpr float kLoadEnd = 4.4f;
+  // The unloading scene at the disposal site, seconds.
+  static constexpr float kUnloadEnd = 4.0f;
+  // Garbage bags each truck's loading rig drops into its container.
+  static constexpr int kItemsPerTruck = 5;
+
   // What the pieces wire together; null until the piece that makes it has run.
   struct Parts {
     SoundController* soundController = nullptr;  // the world

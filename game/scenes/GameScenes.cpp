@@ -16,11 +16,12 @@ namespace {
 
 // Every scene gets the game's key rules (the first one built keeps them across loads), the save
 // notice (so a failing save is seen wherever the player is) and the scene check.
-void finish(engine::Scene& s) {
+void finish(engine::Scene& s, const SceneBuilt& on_built) {
   GameKeys::install(s);
   SaveNoticeBuilder::build(s);
   for (const auto& p : SceneCheck::problems(s))
     engine::Log::error("scene '" + s.name() + "': " + p);
+  if (on_built) on_built(s);
 }
 
 }  // namespace
@@ -32,20 +33,20 @@ SceneAssets load_assets(const std::string& content_dir) {
   return a;
 }
 
-void register_scenes(engine::Engine& engine, SceneAssets assets) {
+void register_scenes(engine::Engine& engine, SceneAssets assets, SceneBuilt on_built) {
   if (engine::Platform* platform = engine::Platform::current())
     platform->set_store_host(std::string(StorePages::kStoreHost));
-  engine.add_scene(kStartupScene, [assets](engine::Scene& s) {
+  engine.add_scene(kStartupScene, [assets, on_built](engine::Scene& s) {
     StartupScene::build(s, assets);
-    finish(s);
+    finish(s, on_built);
   });
-  engine.add_scene(kMenuScene, [assets](engine::Scene& s) {
+  engine.add_scene(kMenuScene, [assets, on_built](engine::Scene& s) {
     MenuScene::build(s, assets);
-    finish(s);
+    finish(s, on_built);
   });
-  engine.add_scene(kGamePlayScene, [assets](engine::Scene& s) {
+  engine.add_scene(kGamePlayScene, [assets, on_built](engine::Scene& s) {
     GamePlayScene::build(s, assets);
-    finish(s);
+    finish(s, on_built);
   });
 }
 

@@ -19,7 +19,6 @@ TEST_F(CountdownTest, EachMissionStartsAtItsLimit) {
                          "06:20", "06:40", "07:00", "07:20", "07:30"};
   for (int levelNum = 0; levelNum < 10; ++levelNum) {
     SCOPED_TRACE(levelNum);
-    contentMission = levelNum + 1;
     load(levelNum);
     steps(2);
     if (levelNum == 0) gotIt->click();
@@ -38,14 +37,16 @@ TEST_F(CountdownTest, EachMissionStartsAtItsLimit) {
 TEST_F(CountdownTest, WarningColourAndTickBeginBelowTickSecondsAndStopWhenFrozen) {
   start_mission(0);
   const Color normal = timerText->color();
-  TimeCounter2::timeLeft = 10.0f + 1.5f * static_cast<float>(kDt);
+  // The gameplay scene warns below 15 s.
+  ASSERT_EQ(countdown->tickSeconds, 15);
+  TimeCounter2::timeLeft = 15.0f + 1.5f * static_cast<float>(kDt);
   const std::uint64_t ticks = tick->play_serial();
   steps(1);
-  EXPECT_EQ(timerText->text(), "00:10");
+  EXPECT_EQ(timerText->text(), "00:15");
   EXPECT_EQ(timerText->color(), normal);
   EXPECT_EQ(tick->play_serial(), ticks);
   steps(1);
-  EXPECT_EQ(timerText->text(), "00:09");
+  EXPECT_EQ(timerText->text(), "00:14");
   EXPECT_EQ(timerText->color(), countdown->lastSecondsColor);
   EXPECT_TRUE(tick->is_playing());
   const std::uint64_t first = tick->play_serial();
@@ -77,7 +78,6 @@ TEST_F(CountdownTest, TimeOutIsDeclaredOneStepEarlyAndFailsTheMissionOnce) {
 }
 
 TEST_F(CountdownTest, FreezeRecordsTheTimeTakenAndStopsTheCount) {
-  contentMission = 2;
   start_mission(1);
   TimeCounter2::timeLeft = 130.5f;  // 02:10 left of 300 s
   TruckHealthAndFuel::isLevelFailed = true;

@@ -198,7 +198,6 @@ struct PayoutTest : MissionFlowTest, ::testing::WithParamInterface<PayoutCase> {
 
 TEST_P(PayoutTest, GradesTheTimeTakenAndPaysOnce) {
   const PayoutCase c = GetParam();
-  contentMission = c.levelNum + 1;
   SavedProgress::store().set_int(PrefKeys::RewardedCoins, 250);
   start_mission(c.levelNum);
   TimeCounter2::consumedTime = c.consumed;

@@ -10,7 +10,10 @@ using game::runstate::TimeCounter2;
 namespace {
 
 struct PauseMenuTest : test::MissionFixture {
-  float z() { return truck().root->transform().position().z; }
+  // Metres the truck has come down the road from the missions' start.
+  float along() {
+    return glm::dot(truck().root->transform().position() - ahead(0), ahead(1) - ahead(0));
+  }
 };
 
 TEST_F(PauseMenuTest, PausingStopsTheCountAtOnceAndFreezesTheGameAfterTwoAndAHalfSeconds) {
@@ -25,16 +28,16 @@ TEST_F(PauseMenuTest, PausingStopsTheCountAtOnceAndFreezesTheGameAfterTwoAndAHal
       pausePanel->get_component<engine::Animator>()->is_in_state("GamePausedPanelAnimation"));
   EXPECT_FALSE(music->is_playing());
   const float left = TimeCounter2::timeLeft;
-  const float before = z();
+  const float before = along();
   seconds(2.45);
   EXPECT_EQ(TimeCounter2::timeLeft, left) << "the countdown stopped at once";
-  EXPECT_LT(z(), before - 1.0f) << "while the truck rolls on";
+  EXPECT_GT(along(), before + 1.0f) << "while the truck rolls on";
   EXPECT_EQ(engine::Time::scale(), 1.0);
   seconds(0.1);
   EXPECT_EQ(engine::Time::scale(), 0.0);
-  const float frozen = z();
+  const float frozen = along();
   seconds(1);
-  EXPECT_EQ(z(), frozen);
+  EXPECT_EQ(along(), frozen);
 }
 
 TEST_F(PauseMenuTest, ResumingAfterOneSecondKeepsTheGameRunning) {
@@ -55,7 +58,6 @@ TEST_F(PauseMenuTest, ResumingAfterOneSecondKeepsTheGameRunning) {
 }
 
 TEST_F(PauseMenuTest, RestartAfterAFailureReplaysTheSameMissionAtFullSpeedAndFullTime) {
-  contentMission = 3;
   start_mission(2);
   TimeCounter2::timeLeft = 0.01f;
   steps(1);

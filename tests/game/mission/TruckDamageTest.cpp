@@ -117,7 +117,7 @@ TEST_F(TruckDamageTest, LowHealthIsNoShield) {
 
 TEST_F(TruckDamageTest, ACrashOnTheRoadIsReportedThroughTheTrucksTrigger) {
   start_mission(0);
-  crate->transform().set_position({0, 1, -25});
+  crate->transform().set_position(ahead(25, 1));
   seconds(3);
   drive(1.0f);
   ASSERT_TRUE(step_until([&] { return health() < 100.0f; }, 15));
@@ -129,7 +129,9 @@ TEST_F(TruckDamageTest, RunningOverACivilianAlwaysFailsTheMissionOnce) {
   for (float before : {100.0f, 5.0f}) {
     SCOPED_TRACE(before);
     load(0);
-    civilian->transform().set_position({0, 0.9f, -20});
+    // Standing in the lane, no longer walking its sidewalk loop.
+    civilian->get_component<game::CivilianWalker>()->loop.clear();
+    civilian->transform().set_position(ahead(20));
     steps(2);
     gotIt->click();
     gotIt->click();
@@ -139,7 +141,7 @@ TEST_F(TruckDamageTest, RunningOverACivilianAlwaysFailsTheMissionOnce) {
     drive(1.0f);
     engine::Animator& walker = *civilian->get_component<engine::Animator>();
     ASSERT_TRUE(step_until([&] { return walker.get_bool("IsDied"); }, 15));
-    EXPECT_EQ(deathSound->one_shots().size(), 1u);
+    EXPECT_EQ(deathSound->one_shot_count(), 1u);
     EXPECT_EQ(civilian->get_component<engine::CapsuleCollider>()->radius(), 0.0f);
     EXPECT_EQ(civilian->get_component<engine::CapsuleCollider>()->height(), 0.3f);
     EXPECT_TRUE(civilian->get_component<engine::RigidBody>()->is_kinematic());
@@ -157,7 +159,7 @@ TEST_F(TruckDamageTest, RunningOverACivilianAlwaysFailsTheMissionOnce) {
     hit(crate_collider());
     hit(civilian_collider());
     EXPECT_EQ(health(), 50.0f);
-    EXPECT_EQ(deathSound->one_shots().size(), 1u);
+    EXPECT_EQ(deathSound->one_shot_count(), 1u);
 
     seconds(1.95);
     EXPECT_FALSE(failPanel->active_self());
