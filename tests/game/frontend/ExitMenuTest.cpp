@@ -10,7 +10,7 @@ namespace {
 struct ExitMenuTest : test::MenuScene {
   void open_exit() {
     open_menu();
-    press("Menu.Exit");
+    press("Exit");
   }
 };
 
@@ -29,7 +29,11 @@ TEST_F(ExitMenuTest, PromotionPagesOpen0point1sAfterThePressWithTheClick) {
     SCOPED_TRACE(c.id);
     const std::size_t pages = opened().size();
     const std::size_t clicked = clicks();
-    press("Exit.Promo" + std::to_string(c.id));
+    // The panel's three tiles pass 1 to 3; 0 and 4 stand for a tile set up with a wrong id.
+    if (c.page)
+      press("Promo" + std::to_string(c.id));
+    else
+      exit_menu().ButtonInput(c.id);
     engine.step(kDt);
     EXPECT_EQ(opened().size(), pages);
     EXPECT_EQ(clicks(), clicked) << "the click comes with the page, not with the press";
@@ -49,22 +53,22 @@ TEST_F(ExitMenuTest, TheDeveloperPageQuitBackAndSettings) {
   set_coins(640);
   open_exit();
   EXPECT_EQ(text("ExitCoins"), "Coins : 640");
-  press("Exit.View");
+  press("View");
   EXPECT_EQ(opened(), std::vector<std::string>{
                           "https://play.google.com/store/apps/developer?id=Orlenvik&hl=en"});
-  press("Exit.Back");
+  press("ExitBack");
   EXPECT_TRUE(shown("MainMenuPanel"));
   EXPECT_FALSE(shown("ExitPanel"));
   set_coins(900);
-  press("Menu.Exit");
+  press("Exit");
   EXPECT_EQ(text("ExitCoins"), "Coins : 900");
-  press("Exit.Setting");
+  press("ExitSetting");
   EXPECT_TRUE(shown("Settings"));
   EXPECT_FALSE(shown("ExitPanel"));
   EXPECT_EQ(reg().switchScreen, 1) << "the settings return to the main menu, not to this panel";
   EXPECT_FALSE(rt->platform().quit_requested());
   obj("ExitPanel").set_active(true);
-  press("Exit.Exit");
+  press("ExitGame");
   EXPECT_TRUE(rt->platform().quit_requested());
 }
 

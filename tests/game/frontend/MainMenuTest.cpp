@@ -48,38 +48,38 @@ TEST_F(MainMenuTest, FirstFramePlaysTheAnimationAndShowsTheBalance) {
 TEST_F(MainMenuTest, JourneysThroughTheScreensSetTheMarkerTheSettingsReturnBy) {
   open_menu();
   EXPECT_EQ(reg().switchScreen, 1);
-  press("Menu.Play");
+  press("Play");
   EXPECT_TRUE(shown("TruckSelection") && shown("TruckContainer"));
   EXPECT_FALSE(shown("MainMenuPanel"));
   EXPECT_EQ(reg().switchScreen, 2);
 
   engine.step(kDt);
-  press("Garage.Setting");  // garage → settings: the marker still names the garage
+  press("GarageSetting");  // garage → settings: the marker still names the garage
   EXPECT_TRUE(shown("Settings"));
   EXPECT_FALSE(shown("TruckSelection") || shown("TruckContainer"));
   EXPECT_EQ(reg().switchScreen, 2);
 
   obj("Settings").set_active(false);  // the settings screen's back (controls) reopens the garage
   obj("TruckSelection").set_active(true), obj("TruckContainer").set_active(true);
-  press("Garage.SelectBtn");  // choosing a truck moves on to mission selection
+  press("SelectBtn");  // choosing a truck moves on to mission selection
   EXPECT_TRUE(shown("LevelSelectionScreen"));
   EXPECT_EQ(reg().switchScreen, 3);
 
-  press("Levels.Setting");  // mission selection → settings returns to mission selection
+  press("LevelsSetting");  // mission selection → settings returns to mission selection
   EXPECT_TRUE(shown("Settings"));
-  EXPECT_FALSE(shown("LevelsUi"));
+  EXPECT_FALSE(shown("LevelSelectionScreen"));
   EXPECT_EQ(reg().switchScreen, 3);
 
   obj("Settings").set_active(false);
-  obj("LevelsUi").set_active(true);
-  press("Levels.Backbtn");  // mission selection → back lands in the garage, and so do settings
+  obj("LevelSelectionScreen").set_active(true);
+  press("Backbtn");  // mission selection → back lands in the garage, and so do settings
   EXPECT_TRUE(shown("TruckSelection") && shown("TruckContainer"));
   EXPECT_EQ(reg().switchScreen, 2);
 
-  press("Garage.Back");
+  press("Back");
   EXPECT_TRUE(shown("MainMenuPanel"));
   EXPECT_EQ(reg().switchScreen, 1);
-  press("Menu.Setting");
+  press("Setting");
   EXPECT_TRUE(shown("Settings"));
   EXPECT_EQ(reg().switchScreen, 1);
 }
@@ -87,8 +87,8 @@ TEST_F(MainMenuTest, JourneysThroughTheScreensSetTheMarkerTheSettingsReturnBy) {
 TEST_F(MainMenuTest, RateAndMoreOpenTheStorePagesOnTheConfiguredHost) {
   rt->platform().set_store_host("store.example.org");
   open_menu();
-  press("Menu.Rate");
-  press("Menu.More");
+  press("Rate");
+  press("More");
   EXPECT_EQ(opened(),
             (std::vector<std::string>{
                 "https://store.example.org/store/apps/details?id=com.Vantrel.Skipwagon&hl=en",
@@ -103,7 +103,7 @@ struct RewardTest : MenuScene {
     open_menu();
     ads().start(false, [] {});
     ads().load_rewarded(game::MediationSettings::rewardedAdUnitId);
-    run_for(1.1);
+    run_for(kAdLoad + 0.1);
   }
   void watch(const std::string& get_cash, double seconds) {
     ASSERT_TRUE(press(get_cash));
@@ -122,15 +122,15 @@ TEST_F(RewardTest, AVideoWatchedToTheEndPays500AndCountsUpToTheNewBalance) {
     const char* source;  // the object whose audio source plays the counting sound
   };
   const Case cases[] = {
-      {nullptr, "Menu.GetCashBtn", "MenuCoins", "1700", "MainMenuPanel"},
-      {"Menu.Play", "Garage.GetCashBtn", "GarageCoins", "Coins : 1700", "TruckContainer"},
+      {nullptr, "GetCashBtn", "MenuCoins", "1700", "MainMenuPanel"},
+      {"Play", "GetCoins", "GarageCoins", "Coins : 1700", "TruckContainer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.get_cash);
     if (c.open) {
       press(c.open);
       engine.step(kDt);
-      press("Garage.TuggleRight");  // a truck for sale shows the get-coins button
+      press("TuggleRight");  // a truck for sale shows the get-coins button
     }
     watch(c.get_cash, 5.1);
     EXPECT_EQ(coins(), 1700) << "stored at once, and only once: the other screen is hidden";
@@ -148,12 +148,12 @@ TEST_F(RewardTest, AVideoWatchedToTheEndPays500AndCountsUpToTheNewBalance) {
     EXPECT_FALSE(source.is_playing() || source.loop());
     set_coins(1200);
     ads().load_rewarded(game::MediationSettings::rewardedAdUnitId);
-    run_for(1.1);
+    run_for(kAdLoad + 0.1);
   }
 }
 
 TEST_F(RewardTest, AVideoClosedEarlyPaysNothing) {
-  watch("Menu.GetCashBtn", 2.0);
+  watch("GetCashBtn", 2.0);
   run_for(4.0);
   EXPECT_EQ(coins(), 1200);
   EXPECT_EQ(text("MenuCoins"), "Coins : 1200");

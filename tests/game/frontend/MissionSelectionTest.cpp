@@ -42,10 +42,10 @@ TEST_F(MissionSelectionTest, StoredProgressUnlocksTheMissionsAndChoosesTheHighes
     EXPECT_EQ(LevelSelection::levelNum, c.unlocked);
     std::string expected;
     for (int i = 0; i < 10; ++i)
-      expected += (i < c.unlocked    ? "unlocked"
-                   : i == c.unlocked ? "chosen"
-                                     : "locked") +
-                  (i <= c.unlocked ? std::to_string(i + 1) : "") + " ";
+      expected += std::string(i < c.unlocked    ? "mission_open"
+                              : i == c.unlocked ? "mission_chosen"
+                                                : "mission_locked") +
+                  " ";
     EXPECT_EQ(pictures(), expected);
   }
 }
@@ -58,12 +58,12 @@ TEST_F(MissionSelectionTest, PressingMovesTheHighlightAndSetsLevelNumBeforeTheWa
   const std::size_t before = clicks();
   press("Mission3");
   EXPECT_EQ(LevelSelection::levelNum, 2);
-  EXPECT_EQ(sprite("Mission3"), "chosen3");
-  EXPECT_EQ(sprite("Mission5"), "unlocked5");
+  EXPECT_EQ(sprite("Mission3"), "mission_chosen");
+  EXPECT_EQ(sprite("Mission5"), "mission_open");
   press("Mission7");  // locked: the click and nothing else
   EXPECT_EQ(LevelSelection::levelNum, 2);
-  EXPECT_EQ(sprite("Mission7"), "locked");
-  EXPECT_EQ(sprite("Mission3"), "chosen3");
+  EXPECT_EQ(sprite("Mission7"), "mission_locked");
+  EXPECT_EQ(sprite("Mission3"), "mission_chosen");
   EXPECT_EQ(clicks() - before, 2u);
 }
 
@@ -71,10 +71,10 @@ TEST_F(MissionSelectionTest, SelectShowsTheLoadingScreenWhoseBarWaits4sThenFollo
   engine.set_async_load_seconds(1.0);
   open_selection();
   engine::Time::set_scale(0.0);
-  press("Levels.SelectBtn");
+  press("LevelsSelect");
   EXPECT_TRUE(shown("LoadingScreen"));
-  EXPECT_FALSE(shown("LevelsUi"));
-  engine::Slider& bar = *obj("Bar").get_component<engine::Slider>();
+  EXPECT_FALSE(shown("LevelSelectionScreen"));
+  engine::Slider& bar = *obj("LoadingBar").get_component<engine::Slider>();
   run_for(3.9);
   EXPECT_EQ(engine::Time::scale(), 1.0);
   EXPECT_EQ(bar.value(), 0.0f);
@@ -94,10 +94,10 @@ TEST_F(MissionSelectionTest, ALoadingScreenThatLoadsNothingOrAnUnknownSceneStays
     auto& loading = *obj("LoadingScreen").get_component<game::LoadingScene>();
     loading.isGamePlay = *scene != '\0';
     loading.next_Scene = scene;
-    press("Levels.SelectBtn");
+    press("LevelsSelect");
     run_for(6.0);
     EXPECT_EQ(engine.active_scene()->name(), "MainMenu");
-    EXPECT_EQ(obj("Bar").get_component<engine::Slider>()->value(), 0.0f);
+    EXPECT_EQ(obj("LoadingBar").get_component<engine::Slider>()->value(), 0.0f);
   }
 }
 
