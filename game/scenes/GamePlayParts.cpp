@@ -80,7 +80,6 @@ namespace {
 constexpr float kLoadTip = GamePlayParts::kLoadTip;
 constexpr float kLoadHide = GamePlayParts::kLoadHide;
 constexpr float kLoadEnd = GamePlayParts::kLoadEnd;
-constexpr float kUnloadEnd = GamePlayParts::kUnloadEnd;
 constexpr int kItemsPerTruck = GamePlayParts::kItemsPerTruck;
 
 std::shared_ptr<engine::AnimationClip> clip(std::string name, float length) {
