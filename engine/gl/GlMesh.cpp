@@ -19,6 +19,7 @@ GlMesh::~GlMesh() {
 GlMesh::GlMesh(GlMesh&& o) noexcept
     : revision(o.revision),
       last_used(o.last_used),
+      pinned(o.pinned),
       vao_(o.vao_),
       vbo_(o.vbo_),
       ibo_(o.ibo_),
@@ -32,6 +33,7 @@ GlMesh& GlMesh::operator=(GlMesh&& o) noexcept {
     release();
     revision = o.revision;
     last_used = o.last_used;
+    pinned = o.pinned;
     vao_ = o.vao_;
     vbo_ = o.vbo_;
     ibo_ = o.ibo_;

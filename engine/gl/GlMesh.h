@@ -27,6 +27,9 @@ class GlMesh {
 
   std::uint64_t revision = 0;   // the mesh revision that was uploaded
   std::uint64_t last_used = 0;  // frame number, for dropping meshes nobody draws any more
+  // The mesh let go of its CPU copy once this was uploaded (a static batch): dropping this
+  // would lose the geometry, so only its owner does.
+  bool pinned = false;
 
  private:
   void release();

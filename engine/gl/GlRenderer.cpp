@@ -272,15 +272,29 @@ const std::vector<MeshRenderer*>& GlRenderer::renderers() {
     renderers_.clear();
     if (Engine* engine = Engine::current_or_null())
       for (MeshRenderer* r : engine->find_objects_of_type<MeshRenderer>()) renderers_.push_back(r);
-    batcher_.update(renderers_);
+    if (batcher_.update(renderers_)) pin_batches();
   }
   return renderers_;
+}
+
+void GlRenderer::pin_batches() {
+  // Nothing reads a batch but its GPU copy: upload each one now and let its CPU copy go (the
+  // batcher's sources keep the geometry for the next rebuild). The last set's copies are dead.
+  for (const std::uint64_t id : pinned_meshes_) meshes_.erase(id);
+  pinned_meshes_.clear();
+  for (const StaticBatcher::Batch& b : batcher_.batches()) {
+    gpu_mesh(*b.mesh).pinned = true;
+    pinned_meshes_.push_back(b.mesh->id());
+    b.mesh->release_cpu_copy();
+  }
 }
 
 void GlRenderer::purge_unused_meshes() {
   // A mesh nobody drew for ten seconds at 60 Hz is gone or hidden; it is re-uploaded if needed.
   if (frame_ % 60 != 0) return;
-  std::erase_if(meshes_, [&](const auto& kv) { return kv.second.last_used + 600 < frame_; });
+  std::erase_if(meshes_, [&](const auto& kv) {
+    return !kv.second.pinned && kv.second.last_used + 600 < frame_;
+  });
 }
 
 void GlRenderer::collect(std::vector<DrawItem>& out, const Mat4& view_proj, std::uint32_t layer,

@@ -122,6 +122,8 @@ class GlRenderer {
   void draw_sky(const Mat4& inv_view_proj, const Environment& env, const Vec3& sun_dir);
   Vec3 shadow_focus(const Camera& camera) const;
   void purge_unused_meshes();
+  // Uploads the static batches just rebuilt and frees their CPU copies.
+  void pin_batches();
 
   // The static part of the minimap layer drawn once from above, north up, into a texture; the
   // minimap pass lays it down as one quad and draws only the moving things over it.
@@ -153,6 +155,7 @@ class GlRenderer {
   ShadowMap static_shadow_, dynamic_shadow_;
   StaticBatcher batcher_;
   std::unordered_map<std::uint64_t, GlMesh> meshes_;
+  std::vector<std::uint64_t> pinned_meshes_;  // the current static batches' mesh ids
   std::optional<Vec3> shadow_focus_;
   std::uint64_t frame_ = 0;
   std::vector<MeshRenderer*> renderers_;

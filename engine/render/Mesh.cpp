@@ -171,6 +171,13 @@ void Mesh::clear() {
   touch();
 }
 
+void Mesh::release_cpu_copy() {
+  released_triangles_ = triangle_count();
+  std::vector<Vertex>().swap(vertices_);
+  std::vector<std::uint32_t>().swap(indices_);
+  released_ = true;
+}
+
 Aabb Mesh::bounds() const {
   Aabb b;
   for (const Vertex& v : vertices_) b.expand(v.position);

@@ -49,8 +49,10 @@ class Mesh {
     touch();
     return vertices_;
   }
-  std::size_t triangle_count() const { return indices_.size() / 3; }
-  bool empty() const { return indices_.empty(); }
+  std::size_t triangle_count() const {
+    return released_ ? released_triangles_ : indices_.size() / 3;
+  }
+  bool empty() const { return triangle_count() == 0; }
 
   std::uint32_t add_vertex(const Vertex& v);
   // One flat face: the normal comes from the winding (counter-clockwise seen from the front).
@@ -65,10 +67,19 @@ class Mesh {
 
   Aabb bounds() const;
 
+  // Frees the vertices and indices once the only reader left is a GPU copy already made (a
+  // static batch after its upload); the triangle count stays, the revision does not change,
+  // so the renderer keeps the copy it has. Editing the mesh afterwards starts it afresh.
+  void release_cpu_copy();
+  bool cpu_copy_released() const { return released_; }
+
   // Unique per mesh for the lifetime of the process: the renderer's upload cache key.
   std::uint64_t id() const { return id_; }
   std::uint64_t revision() const { return revision_; }
-  void touch() { ++revision_; }
+  void touch() {
+    ++revision_;
+    released_ = false;
+  }
 
  private:
   static std::uint64_t next_id();
@@ -77,6 +88,8 @@ class Mesh {
   std::vector<std::uint32_t> indices_;
   std::uint64_t id_;
   std::uint64_t revision_ = 0;
+  bool released_ = false;
+  std::size_t released_triangles_ = 0;
 };
 
 }  // namespace engine

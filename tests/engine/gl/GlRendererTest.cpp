@@ -172,6 +172,38 @@ TEST_F(GlRendererTest, StaticGeometryIsMergedIntoFewDrawCalls) {
   EXPECT_EQ(renderer_->dynamic_drawn(), 1);
 }
 
+// The static batches keep only their GPU copies: a chunk out of view for longer than the
+// renderer keeps unused meshes (ten seconds) is still there when the camera turns back, and
+// hiding a static piece rebuilds the batches from their sources.
+TEST_F(GlRendererTest, StaticBatchesLiveOnTheGpuAloneAndStillRebuild) {
+  GameObject* box = nullptr;
+  GameObject* cam = nullptr;
+  build([&](Scene& s) {
+    red_box_scene(s);
+    box = s.find("Box");
+    box->get_component<MeshRenderer>()->set_static(true);
+    box->get_component<MeshRenderer>()->set_cast_shadows(false);
+    cam = s.find("Camera");
+  });
+  EXPECT_TRUE(at(frame(), kW / 2, kH / 2).red());
+  for (const auto& b : renderer_->static_batcher().batches()) {
+    EXPECT_TRUE(b.mesh->cpu_copy_released());
+    EXPECT_GT(b.mesh->triangle_count(), 0u);
+  }
+  EXPECT_GT(renderer_->frame_stats().world.triangles, 0);
+
+  cam->transform().set_local_rotation(euler_degrees(85, 0, 0));  // up at the sky
+  for (int i = 0; i < 700; ++i) renderer_->render_frame(kW, kH);
+  cam->transform().set_local_rotation(euler_degrees(0, 0, 0));
+  EXPECT_TRUE(at(frame(), kW / 2, kH / 2).red()) << "the box's chunk was dropped while unseen";
+
+  box->set_active(false);
+  engine_->step(1.0 / 60.0);
+  const auto img = frame();
+  EXPECT_FALSE(at(img, kW / 2, kH / 2).red());
+  EXPECT_NEAR(at(img, kW / 2, kH - 4).r, at(img, kW / 2, kH - 4).b, 30);  // the ground is kept
+}
+
 TEST_F(GlRendererTest, ALowerQualityDrawsNothingBeyondItsDrawDistance) {
   build([](Scene& s) {
     red_box_scene(s);
