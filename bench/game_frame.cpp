@@ -12,9 +12,11 @@
 #include "FrameBench.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimationSystem.h"
@@ -54,16 +56,28 @@ struct Game {
   game::SceneLookups lookups;
   std::unique_ptr<game::Autopilot> autopilot;
   std::ostringstream log;
+  // Wall time of each step of start-up, ms, in order: where the wait for the first frame goes.
+  std::vector<std::pair<const char*, double>> phases;
 
   explicit Game(engine::DesktopWindow& w) {
+    auto t = Clock::now();
+    auto phase = [&](const char* name) {
+      const auto now = Clock::now();
+      phases.emplace_back(name, std::chrono::duration<double, std::milli>(now - t).count());
+      t = now;
+    };
     rt = engine::Runtime::headless();
     engine::Engine& e = rt->engine();
     physics = std::make_unique<engine::PhysicsWorld>(e);
     animation = std::make_unique<engine::AnimationSystem>(e);
     ui = std::make_unique<engine::UiSystem>(w.framebuffer_size());
+    phase("ff_engine_ms");
     renderer = std::make_unique<engine::GlRenderer>();
+    phase("ff_renderer_ms");
     game::GameSprites::install(*renderer);
+    phase("ff_sprites_ms");
     const auto assets = game::load_assets(game::GameContent::default_dir());
+    phase("ff_content_ms");
     game::register_scenes(e, assets);
     pointer = std::make_unique<game::PointerQueue>(e, *ui);
     game::GameLookups::install(lookups);
@@ -72,6 +86,7 @@ struct Game {
     autopilot = std::make_unique<game::Autopilot>(e, *pointer, lookups, log);
     autopilot->start_autoplay({1});
     e.load_scene(0);
+    phase("ff_scene_ms");
   }
   engine::Engine& engine() { return rt->engine(); }
   void render(engine::DesktopWindow& w) {
@@ -182,6 +197,7 @@ BENCHMARK(BM_FirstFrameBareWindow)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 void BM_FirstFrameGame(benchmark::State& state) {
   std::vector<double> ms;
+  std::map<std::string, std::vector<double>> phases;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     engine::DesktopWindow::Options o;
@@ -192,16 +208,23 @@ void BM_FirstFrameGame(benchmark::State& state) {
       state.SkipWithError("no display");
       return;
     }
+    phases["ff_window_ms"].push_back(
+        std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     {
       Game g(*w);
+      const auto t1 = Clock::now();
       g.engine().step(kDt);
       g.render(*w);
       w->swap_buffers();
       glFinish();
-      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      const auto t2 = Clock::now();
+      ms.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+      phases["ff_draw_ms"].push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+      for (const auto& [name, v] : g.phases) phases[name].push_back(v);
     }
   }
   state.counters["first_frame_ms"] = bench::median(ms);
+  for (const auto& [name, v] : phases) state.counters[name] = bench::median(v);
 }
 BENCHMARK(BM_FirstFrameGame)->Unit(benchmark::kMillisecond)->Iterations(5);
 

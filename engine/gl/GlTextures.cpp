@@ -27,6 +27,26 @@ std::vector<std::uint8_t> marker_stripes(int n) {
   return px;
 }
 
+// The next mip level down: each texel the mean of the 2x2 block above it (an odd last row or
+// column is reused at the edge), as a box-filtered glGenerateMipmap would make it.
+std::vector<std::uint8_t> half_level(const std::vector<std::uint8_t>& px, int w, int h) {
+  const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(nw) * nh * 4);
+  auto at = [&](int x, int y, int c) {
+    return static_cast<int>(
+        px[(static_cast<std::size_t>(std::min(y, h - 1)) * w + std::min(x, w - 1)) * 4 + c]);
+  };
+  for (int y = 0; y < nh; ++y)
+    for (int x = 0; x < nw; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                        at(2 * x + 1, 2 * y + 1, c);
+        out[(static_cast<std::size_t>(y) * nw + x) * 4 + c] =
+            static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+  return out;
+}
+
 }  // namespace
 
 GlTextures::GlTextures() {
@@ -54,7 +74,16 @@ const GlTextures::Info& GlTextures::add_rgba(const std::string& id, int w, int h
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The levels are made here rather than by glGenerateMipmap: a software driver (llvmpipe)
+    // first compiles a blit program for it, 120-160 ms of the wait for the first frame for a
+    // 64-texel texture.
+    std::vector<std::uint8_t> level(rgba, rgba + static_cast<std::size_t>(w) * h * 4);
+    for (int l = 1, lw = w, lh = h; lw > 1 || lh > 1; ++l) {
+      level = half_level(level, lw, lh);
+      lw = std::max(1, lw / 2);
+      lh = std::max(1, lh / 2);
+      glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

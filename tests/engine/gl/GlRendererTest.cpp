@@ -243,6 +243,27 @@ TEST_F(GlRendererTest, ScrollingTheMarkerTextureOffsetMovesItsStripes) {
   EXPECT_GT(changed, 5);
 }
 
+// Stripes repeated far more often than there are pixels are drawn from the smallest mip
+// levels: a missing level would make the texture incomplete, and it would sample black.
+TEST_F(GlRendererTest, AMinifiedStripeTextureReadsItsMipLevels) {
+  build([&](Scene& s) {
+    red_box_scene(s);
+    s.find("Box")->set_active(false);
+    auto marker = std::make_shared<Material>("Marker", Color{0.2f, 0.9f, 0.3f, 1});
+    marker->set_texture("marker_stripes");
+    marker->set_texture_scale(Material::kMainTex, {64.0f, 64.0f});
+    marker->set_unlit(true);
+    MeshBuilder q;
+    q.quad({-2, -1.5f, 0}, {2, -1.5f, 0}, {2, 1.5f, 0}, {-2, 1.5f, 0}, Color::white());
+    GameObject& m = s.create("Marker");
+    m.transform().set_local_position({0, 1, -4});
+    m.add_component<MeshRenderer>(q.build_shared(), marker);
+  });
+  const Px c = at(frame(), kW / 2, kH / 2);
+  EXPECT_GT(c.g, 150) << c.r << " " << c.g << " " << c.b;
+  EXPECT_GT(c.g, c.r + 60);
+}
+
 TEST_F(GlRendererTest, MinimapDrawsTheWorldFromAboveIntoItsRectangle) {
   build(red_box_scene);
   MinimapView map;
