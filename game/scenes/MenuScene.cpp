@@ -69,111 +69,106 @@ std::shared_ptr<engine::AnimatorController> menu_animation() {
   return c;
 }
 
-}  // namespace
+// The menu's screens, made before their contents: each screen's builder wires its controls to the
+// others it opens or hides.
+struct Screens {
+  engine::Scene& s;
+  const SceneAssets& assets;
+  UiKit& ui;
+  GameObject& canvas;
+  ObjectiveTextTyping& typing;  // the garage's popup typewriter
+  GameObject& menuPanel;
+  GameObject& garageUi;
+  GameObject& display;  // the trucks on show, carrying the garage's behaviour
+  GameObject& levels;
+  GameObject& settings;
+  GameObject& exitPanel;
+  GameObject& loading;
+};
 
-void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
-  engine::Engine& engine = s.engine();
-  if (!engine.find_object_of_type<engine::AdsPlugin>(true))
-    s.create("AdsPlugin")
-        .add_component<engine::HouseAds>(engine::HouseAds::Timing{}, HouseAdTexts::texts());
-  assets.sound_controller(s, GameSounds::kMenuMusic);
-  assets.sun(s);
-  s.create("AdsManager").add_component<MyAdsManager>();
-
-  // The garage floor the trucks are shown on, with a few houses behind.
-  {
-    engine::MeshBuilder mb;
-    game::TownModels::ground(mb, {0, 0, 0}, 160, game::Palette::kGrass);
-    game::TownModels::road(mb, {0, 0.01f, 0}, 60, 12, false);
-    game::TownModels::building(mb, {-14, 0, -22}, {12, 10},
-                               {game::Palette::kWallCream, game::Palette::kRoofRed});
-    game::TownModels::building(
-        mb, {2, 0, -24}, {14, 10},
-        {game::Palette::kWallSky, game::Palette::kRoofSlate, game::TownModels::RoofKind::Hip, 3});
-    game::TownModels::building(mb, {18, 0, -22}, {10, 10},
-                               {game::Palette::kWallMint, game::Palette::kRoofBrown});
-    game::TownModels::tree(mb, {-8, 0, -12}, 0, 6);
-    game::TownModels::tree(mb, {11, 0, -13}, 1, 7);
-    s.create("Showroom")
-        .add_component<engine::MeshRenderer>(mb.build_shared(), engine::Material::vertex_lit(),
-                                             true);
-  }
+// The garage floor the trucks are shown on, with a few houses behind, and its camera.
+void build_showroom(engine::Scene& s, const SceneAssets& assets) {
+  engine::MeshBuilder mb;
+  game::TownModels::ground(mb, {0, 0, 0}, 160, game::Palette::kGrass);
+  game::TownModels::road(mb, {0, 0.01f, 0}, 60, 12, false);
+  game::TownModels::building(mb, {-14, 0, -22}, {12, 10},
+                             {game::Palette::kWallCream, game::Palette::kRoofRed});
+  game::TownModels::building(
+      mb, {2, 0, -24}, {14, 10},
+      {game::Palette::kWallSky, game::Palette::kRoofSlate, game::TownModels::RoofKind::Hip, 3});
+  game::TownModels::building(mb, {18, 0, -22}, {10, 10},
+                             {game::Palette::kWallMint, game::Palette::kRoofBrown});
+  game::TownModels::tree(mb, {-8, 0, -12}, 0, 6);
+  game::TownModels::tree(mb, {11, 0, -13}, 1, 7);
+  s.create("Showroom")
+      .add_component<engine::MeshRenderer>(mb.build_shared(), engine::Material::vertex_lit(), true);
   assets.camera(s, "GarageCamera", {7.5f, 4.0f, 11.0f}, {0, 1.4f, 0}, 50);
+}
 
-  UiKit ui(s);
-  GameObject& canvas = ui.canvas("Canvas");
-
-  // The typewriter for the garage's popups.
-  GameObject& typer = ui.box(canvas, "PopupTyper", Place::centre({0, 0}, {10, 10}));
-  typer.add_component<engine::AudioSource>().set_loop(true);
-  auto& typing = typer.add_component<ObjectiveTextTyping>();
-  typing.sound = assets.sounds->get(GameSounds::kTyping);
-
-  // ---- panels (all but the main menu start hidden) -------------------------------------
-  GameObject& menuPanel = ui.panel(canvas, "MainMenuPanel");
-  menuPanel.add_component<engine::Image>().set_color(UiStyle::kPanel);
-  GameObject& garageUi = hidden(ui.panel(canvas, "TruckSelection"));
-  GameObject& display = hidden(s.create("TruckContainer"));
-  GameObject& levels = hidden(ui.panel(canvas, "LevelSelectionScreen", UiStyle::kPanel));
-  GameObject& settings = hidden(ui.panel(canvas, "Settings", UiStyle::kPanel));
-  GameObject& exitPanel = hidden(ui.panel(canvas, "ExitPanel", UiStyle::kDim));
-  GameObject& loading = hidden(ui.panel(canvas, "LoadingScreen", UiStyle::kBackdrop));
-
-  // ---- main menu --------------------------------------------------------------------------
-  menuPanel.add_component<engine::Animator>(menu_animation());
-  auto& menuSource = menuPanel.add_component<engine::AudioSource>();
+// The main menu: the logo, PLAY, the row of buttons, the video offer.
+void build_main_menu(const Screens& m) {
+  const SceneAssets& assets = m.assets;
+  UiKit& ui = m.ui;
+  m.menuPanel.add_component<engine::Animator>(menu_animation());
+  auto& menuSource = m.menuPanel.add_component<engine::AudioSource>();
   menuSource.set_loop(true);
-  auto& menu = menuPanel.add_component<MainMenu>();
-  menu.mainMenu = menuPanel;
-  menu.truckSelection = garageUi;
-  menu.truckContainer = display;
-  menu.settingControlls = settings;
-  menu.levelSelection = levels;
-  menu.exitMenu = exitPanel;
-  menu.TotalCoins = coins(ui, menuPanel, "MenuCoins");
+  auto& menu = m.menuPanel.add_component<MainMenu>();
+  menu.mainMenu = m.menuPanel;
+  menu.truckSelection = m.garageUi;
+  menu.truckContainer = m.display;
+  menu.settingControlls = m.settings;
+  menu.levelSelection = m.levels;
+  menu.exitMenu = m.exitPanel;
+  menu.TotalCoins = coins(ui, m.menuPanel, "MenuCoins");
   menu.countingSound = assets.sounds->get(GameSounds::kCoinCount);
-  ui.text(menuPanel, "Logo", Place::at({0.5f, 0}, {0, 150}, {1400, 200}), "SKIPWAGON", 150,
+  ui.text(m.menuPanel, "Logo", Place::at({0.5f, 0}, {0, 150}, {1400, 200}), "SKIPWAGON", 150,
           UiStyle::kAccent);
-  ui.button(menuPanel, "Play", Place::centre({0, 60}, {520, 170}), "PLAY", &menu, "Play", {},
+  ui.button(m.menuPanel, "Play", Place::centre({0, 60}, {520, 170}), "PLAY", &menu, "Play", {},
             UiStyle::kGo);
   const char* row[] = {"Setting", "Rate", "More", "Exit"};
   const char* labels[] = {"Settings", "Rate us", "More games", "Exit"};
   for (int i = 0; i < 4; ++i)
-    ui.button(menuPanel, row[i], Place::centre({-495 + 330.0f * i, 300}, {300, 110}), labels[i],
+    ui.button(m.menuPanel, row[i], Place::centre({-495 + 330.0f * i, 300}, {300, 110}), labels[i],
               &menu, row[i]);
-  ui.button(menuPanel, "GetCashBtn", Place::at({0, 1}, {40, -40}, {620, 110}), kWatchVideoLabel,
+  ui.button(m.menuPanel, "GetCashBtn", Place::at({0, 1}, {40, -40}, {620, 110}), kWatchVideoLabel,
             &menu, "GetCashBtn", {}, UiStyle::kAccent);
+}
 
-  // ---- garage -----------------------------------------------------------------------------
-  display.add_component<engine::AudioSource>().set_loop(true);
-  auto& garage = display.add_component<TruckSelection1>();
+// The garage: the three trucks on show, their specifications and prices, buy, select.
+void build_garage(const Screens& m) {
+  engine::Scene& s = m.s;
+  const SceneAssets& assets = m.assets;
+  UiKit& ui = m.ui;
+  m.display.add_component<engine::AudioSource>().set_loop(true);
+  auto& garage = m.display.add_component<TruckSelection1>();
   for (int i = 0; i < SavedProgress::kTruckCount; ++i) {
     auto rig =
         game::TruckModel::build(s, assets.content->trucks()[static_cast<std::size_t>(i)].look,
-                                &display, "Truck" + std::to_string(i));
+                                &m.display, "Truck" + std::to_string(i));
     rig.root->transform().set_local_rotation(engine::euler_degrees(0, -30, 0));
     if (i > 0) rig.root->set_active(false);
   }
-  garage.truckContainer = display;
-  garage.truckSelection = garageUi;
-  garage.mainMenu = menuPanel;
-  garage.levelSelection = levels;
-  garage.settingControlls = settings;
-  garage.availableCoins = coins(ui, garageUi, "GarageCoins");
+  garage.truckContainer = m.display;
+  garage.truckSelection = m.garageUi;
+  garage.mainMenu = m.menuPanel;
+  garage.levelSelection = m.levels;
+  garage.settingControlls = m.settings;
+  garage.availableCoins = coins(ui, m.garageUi, "GarageCoins");
   garage.countingSound = assets.sounds->get(GameSounds::kCoinCount);
   garage.popupText = "Not enough coins! Watch a video or finish missions to earn more.";
-  title(ui, garageUi, "Garage");
-  GameObject& popup = hidden(ui.box(garageUi, "Popup", Place::centre({0, -120}, {1000, 260})));
+  title(ui, m.garageUi, "Garage");
+  GameObject& popup = hidden(ui.box(m.garageUi, "Popup", Place::centre({0, -120}, {1000, 260})));
   popup.add_component<engine::Image>().set_color(UiStyle::kCard);
-  typing.instructionText = ui.text(popup, "PopupText", Place::centre({0, -30}, {940, 160}), "", 40);
+  m.typing.instructionText =
+      ui.text(popup, "PopupText", Place::centre({0, -30}, {940, 160}), "", 40);
   ui.button(popup, "PopupDisable", Place::at({0.5f, 1}, {0, -20}, {240, 80}), "OK", &garage,
             "PopupDisable");
   garage.popupPanel = popup;
   const auto& trucks = assets.content->trucks();
   auto spec = [&](int i) -> GameObject& {
     const auto& t = trucks[static_cast<std::size_t>(i)].tuning;
-    GameObject& box =
-        ui.box(garageUi, "Spec" + std::to_string(i + 1), Place::at({0, 1}, {40, -180}, {520, 220}));
+    GameObject& box = ui.box(m.garageUi, "Spec" + std::to_string(i + 1),
+                             Place::at({0, 1}, {40, -180}, {520, 220}));
     box.add_component<engine::Image>().set_color(UiStyle::kCard);
     ui.text(box, "SpecText", Place::centre({0, 0}, {480, 200}),
             trucks[static_cast<std::size_t>(i)].name + "\nTop speed " +
@@ -187,47 +182,50 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
   garage.truck2Specifications = spec(1);
   garage.truck3Specifications = spec(2);
   garage.priceTruck2 =
-      ui.text(garageUi, "Price2", Place::at({0.5f, 1}, {0, -220}, {600, 80}),
+      ui.text(m.garageUi, "Price2", Place::at({0.5f, 1}, {0, -220}, {600, 80}),
               "Price : " + std::to_string(Coins::kTruck1Price), 48, UiStyle::kAccent)
           .game_object();
   garage.priceTruck3 =
-      ui.text(garageUi, "Price3", Place::at({0.5f, 1}, {0, -220}, {600, 80}),
+      ui.text(m.garageUi, "Price3", Place::at({0.5f, 1}, {0, -220}, {600, 80}),
               "Price : " + std::to_string(Coins::kTruck2Price), 48, UiStyle::kAccent)
           .game_object();
   garage.priceTruck2->set_active(false);
   garage.priceTruck3->set_active(false);
-  garage.buyBtn1 = ui.button(garageUi, "BuyBtn1", Place::at({0.5f, 1}, {0, -80}, {420, 120}), "Buy",
-                             &garage, "BuyBtn1", {}, UiStyle::kAccent)
+  garage.buyBtn1 = ui.button(m.garageUi, "BuyBtn1", Place::at({0.5f, 1}, {0, -80}, {420, 120}),
+                             "Buy", &garage, "BuyBtn1", {}, UiStyle::kAccent)
                        .game_object();
-  garage.buyBtn2 = ui.button(garageUi, "BuyBtn2", Place::at({0.5f, 1}, {0, -80}, {420, 120}), "Buy",
-                             &garage, "BuyBtn2", {}, UiStyle::kAccent)
+  garage.buyBtn2 = ui.button(m.garageUi, "BuyBtn2", Place::at({0.5f, 1}, {0, -80}, {420, 120}),
+                             "Buy", &garage, "BuyBtn2", {}, UiStyle::kAccent)
                        .game_object();
   garage.buyBtn1->set_active(false);
   garage.buyBtn2->set_active(false);
-  garage.selectBtn = ui.button(garageUi, "SelectBtn", Place::at({0.5f, 1}, {0, -80}, {420, 120}),
+  garage.selectBtn = ui.button(m.garageUi, "SelectBtn", Place::at({0.5f, 1}, {0, -80}, {420, 120}),
                                "Select", &garage, "SelectBtn", {}, UiStyle::kGo)
                          .game_object();
-  garage.getCoinBtn = ui.button(garageUi, "GetCoins", Place::at({1, 1}, {-40, -40}, {620, 110}),
+  garage.getCoinBtn = ui.button(m.garageUi, "GetCoins", Place::at({1, 1}, {-40, -40}, {620, 110}),
                                 kWatchVideoLabel, &garage, "GetCashBtn", {}, UiStyle::kAccent)
                           .game_object();
-  ui.button(garageUi, "TuggleLeft", Place::at({0, 0.5f}, {40, -120}, {150, 200}), "<", &garage,
+  ui.button(m.garageUi, "TuggleLeft", Place::at({0, 0.5f}, {40, -120}, {150, 200}), "<", &garage,
             "TuggleLeft");
-  ui.button(garageUi, "TuggleRight", Place::at({1, 0.5f}, {-40, -120}, {150, 200}), ">", &garage,
+  ui.button(m.garageUi, "TuggleRight", Place::at({1, 0.5f}, {-40, -120}, {150, 200}), ">", &garage,
             "TuggleRight");
-  ui.button(garageUi, "Back", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &garage, "Back", {},
-            UiStyle::kNeutral);
-  ui.button(garageUi, "GarageSetting", Place::at({1, 0}, {-480, 120}, {220, 90}), "Settings",
+  ui.button(m.garageUi, "Back", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &garage, "Back",
+            {}, UiStyle::kNeutral);
+  ui.button(m.garageUi, "GarageSetting", Place::at({1, 0}, {-480, 120}, {220, 90}), "Settings",
             &garage, "Setting", {}, UiStyle::kNeutral);
+}
 
-  // ---- mission selection ------------------------------------------------------------------
-  auto& selection = levels.add_component<LevelSelection>();
+// The mission selection: ten tiles with their best times, start, back.
+void build_mission_selection(const Screens& m) {
+  UiKit& ui = m.ui;
+  auto& selection = m.levels.add_component<LevelSelection>();
   // The screen's root is what every other screen shows and what leaving it hides.
-  GameObject& levelsUi = levels;
-  selection.disableAllUI = levels;
-  selection.loadingImage = loading;
-  selection.truckSelection = garageUi;
-  selection.truckContainer = display;
-  selection.settingControlls = settings;
+  GameObject& levelsUi = m.levels;
+  selection.disableAllUI = m.levels;
+  selection.loadingImage = m.loading;
+  selection.truckSelection = m.garageUi;
+  selection.truckContainer = m.display;
+  selection.settingControlls = m.settings;
   selection.TotalCoins = coins(ui, levelsUi, "LevelCoins");
   title(ui, levelsUi, "Choose a mission");
   std::vector<GameObject*> tiles;
@@ -252,26 +250,32 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
             "Backbtn", {}, UiStyle::kNeutral);
   ui.button(levelsUi, "LevelsSetting", Place::at({0, 0}, {270, 120}, {220, 90}), "Settings",
             &selection, "Setting", {}, UiStyle::kNeutral);
+}
 
-  // ---- loading screen ---------------------------------------------------------------------
-  auto& load = loading.add_component<LoadingScene>();
+// The loading screen: its bar follows the gameplay scene's load.
+void build_loading_screen(const Screens& m) {
+  UiKit& ui = m.ui;
+  auto& load = m.loading.add_component<LoadingScene>();
   load.isGamePlay = true;
   load.next_Scene = "GamePlay";
-  ui.text(loading, "LoadingTitle", Place::centre({0, -120}, {1200, 140}), "Loading the town...", 72,
-          UiStyle::kText);
-  auto& bar = ui.slider(loading, "LoadingBar", Place::centre({0, 80}, {1200, 60}), 0, 1, 0);
+  ui.text(m.loading, "LoadingTitle", Place::centre({0, -120}, {1200, 140}), "Loading the town...",
+          72, UiStyle::kText);
+  auto& bar = ui.slider(m.loading, "LoadingBar", Place::centre({0, 80}, {1200, 60}), 0, 1, 0);
   bar.set_interactable(false);
   load.truckMoveSlider = bar.game_object();
-  ui.text(loading, "Tip", Place::at({0.5f, 1}, {0, -80}, {1600, 80}),
+  ui.text(m.loading, "Tip", Place::at({0.5f, 1}, {0, -80}, {1600, 80}),
           "Tip: bumps cost health, and running over a pedestrian ends the mission.", 38,
           UiStyle::kText);
+}
 
-  // ---- settings ---------------------------------------------------------------------------
-  auto& controller = settings.add_component<Controller>();
-  title(ui, settings, "Settings");
+// The settings: steering schemes, tilt sensitivity, sound and music, the layout editor.
+void build_settings(const Screens& m) {
+  UiKit& ui = m.ui;
+  auto& controller = m.settings.add_component<Controller>();
+  title(ui, m.settings, "Settings");
   const char* schemes[] = {"Tilt", "Buttons", "Wheel", "Joystick"};
   for (int i = 0; i < 4; ++i) {
-    auto& b = ui.button(settings, std::string("Scheme") + schemes[i],
+    auto& b = ui.button(m.settings, std::string("Scheme") + schemes[i],
                         Place::centre({-540 + 360.0f * i, -160}, {300, 160}), schemes[i],
                         &controller, "SetMobileController", i, UiStyle::kNeutral);
     // The tall tiles would scale their labels past the tile's width ("Joystick").
@@ -283,43 +287,46 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
     controller.normalSprite.push_back("scheme_normal");
     controller.clickedSprite.push_back("scheme_selected");
   }
-  ui.text(settings, "SensitivityLabel", Place::centre({-560, 40}, {400, 70}), "Tilt sensitivity",
+  ui.text(m.settings, "SensitivityLabel", Place::centre({-560, 40}, {400, 70}), "Tilt sensitivity",
           40, UiStyle::kText, engine::TextAlignment::MiddleLeft);
-  auto& sens = ui.slider(settings, "Sensitivity", Place::centre({0, 40}, {600, 50}), 0, 4, 2);
+  auto& sens = ui.slider(m.settings, "Sensitivity", Place::centre({0, 40}, {600, 50}), 0, 4, 2);
   sens.add_on_value_changed(controller, "GyroSensitivity");
   controller.sensitivity = sens;
-  controller.sliderValue = ui.text(settings, "SliderValue", Place::centre({420, 40}, {200, 70}),
+  controller.sliderValue = ui.text(m.settings, "SliderValue", Place::centre({420, 40}, {200, 70}),
                                    "50%", 40, UiStyle::kAccent);
   auto toggle = [&](const char* name, const char* label, const char* arg,
                     float x) -> engine::Image& {
-    ui.button(settings, std::string(name) + "Toggle", Place::centre({x, 220}, {340, 120}), label,
+    ui.button(m.settings, std::string(name) + "Toggle", Place::centre({x, 220}, {340, 120}), label,
               &controller, "ButtonInput", std::string(arg), UiStyle::kNeutral);
-    return ui.image(settings, std::string(name) + "On", Place::centre({x + 130, 190}, {50, 50}),
+    return ui.image(m.settings, std::string(name) + "On", Place::centre({x + 130, 190}, {50, 50}),
                     engine::Color::white(), "switch_on");
   };
   controller.sound = toggle("Sound", "Sound", "Sound", -200);
   controller.music = toggle("Music", "Music", "Music", 200);
-  ui.button(settings, "BackPress", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &controller,
+  ui.button(m.settings, "BackPress", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &controller,
             "BackPress", {}, UiStyle::kNeutral);
-  ui.button(settings, "Next", Place::at({1, 1}, {-40, -40}, {320, 120}), "Drive!", &controller,
+  ui.button(m.settings, "Next", Place::at({1, 1}, {-40, -40}, {320, 120}), "Drive!", &controller,
             "ButtonInput", std::string("Next"), UiStyle::kGo);
-  controller.totalCoins = coins(ui, settings, "SettingsCoins");
-  controller.loadingScreen = loading;
-  controller.levelSelection = levels;
-  controller.mainMenu = menuPanel;
-  controller.truck_Selection = garageUi;
-  controller.truckContainer = display;
-  ControlLayoutWidgets::settings_mode(ui, canvas, settings);
+  controller.totalCoins = coins(ui, m.settings, "SettingsCoins");
+  controller.loadingScreen = m.loading;
+  controller.levelSelection = m.levels;
+  controller.mainMenu = m.menuPanel;
+  controller.truck_Selection = m.garageUi;
+  controller.truckContainer = m.display;
+  ControlLayoutWidgets::settings_mode(ui, m.canvas, m.settings);
+}
 
-  // ---- exit panel -------------------------------------------------------------------------
-  auto& exit = exitPanel.add_component<ExitMenu>();
-  exit.exitPanel = exitPanel;
-  exit.mainMenuPanel = menuPanel;
-  exit.settingControlls = settings;
+// The exit panel: the other games, quit or stay.
+void build_exit_panel(const Screens& m) {
+  UiKit& ui = m.ui;
+  auto& exit = m.exitPanel.add_component<ExitMenu>();
+  exit.exitPanel = m.exitPanel;
+  exit.mainMenuPanel = m.menuPanel;
+  exit.settingControlls = m.settings;
   // Below the coins and settings boxes at the top right.
-  GameObject& exitCard = ui.box(exitPanel, "ExitCard", Place::centre({0, 50}, {1300, 700}));
+  GameObject& exitCard = ui.box(m.exitPanel, "ExitCard", Place::centre({0, 50}, {1300, 700}));
   exitCard.add_component<engine::Image>().set_color(UiStyle::kCard);
-  exit.TotalCoins = coins(ui, exitPanel, "ExitCoins");
+  exit.TotalCoins = coins(ui, m.exitPanel, "ExitCoins");
   ui.text(exitCard, "ExitQuestion", Place::at({0.5f, 0}, {0, 40}, {1200, 100}),
           "Leaving already? Try our other games:", 48);
   const char* promos[] = {"Bus Depot", "Tow Truck Town", "Street Sweeper"};
@@ -336,8 +343,50 @@ void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
             "Exit", {}, UiStyle::kDanger);
   ui.button(exitCard, "ExitBack", Place::at({0.5f, 1}, {200, -40}, {340, 110}), "Stay", &exit,
             "Back", {}, UiStyle::kGo);
-  ui.button(exitPanel, "ExitSetting", Place::at({1, 0}, {-480, 120}, {220, 90}), "Settings", &exit,
-            "Setting", {}, UiStyle::kNeutral);
+  ui.button(m.exitPanel, "ExitSetting", Place::at({1, 0}, {-480, 120}, {220, 90}), "Settings",
+            &exit, "Setting", {}, UiStyle::kNeutral);
+}
+
+}  // namespace
+
+void MenuScene::build(engine::Scene& s, const SceneAssets& assets) {
+  engine::Engine& engine = s.engine();
+  if (!engine.find_object_of_type<engine::AdsPlugin>(true))
+    s.create("AdsPlugin")
+        .add_component<engine::HouseAds>(engine::HouseAds::Timing{}, HouseAdTexts::texts());
+  assets.sound_controller(s, GameSounds::kMenuMusic);
+  assets.sun(s);
+  s.create("AdsManager").add_component<MyAdsManager>();
+
+  build_showroom(s, assets);
+
+  UiKit ui(s);
+  GameObject& canvas = ui.canvas("Canvas");
+
+  // The typewriter for the garage's popups.
+  GameObject& typer = ui.box(canvas, "PopupTyper", Place::centre({0, 0}, {10, 10}));
+  typer.add_component<engine::AudioSource>().set_loop(true);
+  auto& typing = typer.add_component<ObjectiveTextTyping>();
+  typing.sound = assets.sounds->get(GameSounds::kTyping);
+
+  // ---- panels (all but the main menu start hidden) -------------------------------------
+  GameObject& menuPanel = ui.panel(canvas, "MainMenuPanel");
+  menuPanel.add_component<engine::Image>().set_color(UiStyle::kPanel);
+  GameObject& garageUi = hidden(ui.panel(canvas, "TruckSelection"));
+  GameObject& display = hidden(s.create("TruckContainer"));
+  GameObject& levels = hidden(ui.panel(canvas, "LevelSelectionScreen", UiStyle::kPanel));
+  GameObject& settings = hidden(ui.panel(canvas, "Settings", UiStyle::kPanel));
+  GameObject& exitPanel = hidden(ui.panel(canvas, "ExitPanel", UiStyle::kDim));
+  GameObject& loading = hidden(ui.panel(canvas, "LoadingScreen", UiStyle::kBackdrop));
+
+  const Screens screens{s,        assets,  ui,     canvas,   typing,    menuPanel,
+                        garageUi, display, levels, settings, exitPanel, loading};
+  build_main_menu(screens);
+  build_garage(screens);
+  build_mission_selection(screens);
+  build_loading_screen(screens);
+  build_settings(screens);
+  build_exit_panel(screens);
 }
 
 }  // namespace game
