@@ -77,11 +77,6 @@ using Place = UiKit::Place;
 
 namespace {
 
-constexpr float kLoadTip = GamePlayParts::kLoadTip;
-constexpr float kLoadHide = GamePlayParts::kLoadHide;
-constexpr float kLoadEnd = GamePlayParts::kLoadEnd;
-constexpr int kItemsPerTruck = GamePlayParts::kItemsPerTruck;
-
 std::shared_ptr<engine::AnimationClip> clip(std::string name, float length) {
   auto c = std::make_shared<engine::AnimationClip>(std::move(name));
   c->set_length(length);
@@ -162,18 +157,20 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
   container.transform().set_local_scale({2.2f, 1.6f, 4.0f});
   auto& catcher = container.add_component<GarbageController>();
 
-  auto loading = clip("Loading", kLoadEnd);
-  loading->active("LoadBin", {{0.0f, true}, {kLoadEnd - 0.05f, false}});
+  auto loading = clip("Loading", GamePlayParts::kLoadEnd);
+  loading->active("LoadBin", {{0.0f, true}, {GamePlayParts::kLoadEnd - 0.05f, false}});
   if (rig.arm) {
     const std::string arm = path_below(loader, *rig.arm);
     const engine::Quat rest = rig.arm->transform().local_rotation();
     const engine::Quat lifted =
         rest * glm::angleAxis(glm::radians(rig.arm_lift_degrees), rig.arm_axis);
-    loading->rotation(arm,
-                      {{0.0f, rest}, {kLoadTip, lifted}, {kLoadHide, lifted}, {kLoadEnd, rest}});
+    loading->rotation(arm, {{0.0f, rest},
+                            {GamePlayParts::kLoadTip, lifted},
+                            {GamePlayParts::kLoadHide, lifted},
+                            {GamePlayParts::kLoadEnd, rest}});
   }
-  loading->event(kLoadHide, "DestroyGarbageItems");
-  loading->event(kLoadEnd, "AnimationComplete");
+  loading->event(GamePlayParts::kLoadHide, "DestroyGarbageItems");
+  loading->event(GamePlayParts::kLoadEnd, "AnimationComplete");
   auto& anim = loader.add_component<engine::Animator>(states({loading}));
   anim.set_enabled(false);
   loader.add_component<AnimationHandler>().garbageController = catcher;
@@ -185,7 +182,7 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
     game::TownModels::bin(mb, {0, 0, 0}, game::Palette::kRoofSlate);
     drawn(bin, mb);
   }
-  for (int k = 0; k < kItemsPerTruck; ++k) {
+  for (int k = 0; k < GamePlayParts::kItemsPerTruck; ++k) {
     // Staggered above the container so they arrive one by one, more than 0.1 s apart.
     const float dx = 0.35f * static_cast<float>(k % 3 - 1);
     GameObject& item = s.create("Bag" + std::to_string(k), &bin);
