@@ -172,6 +172,11 @@ std::array<Vec4, 6> frustum_planes(const Mat4& m) {
   return p;
 }
 
+// Metres from `p` to the closest point of `b` (0 inside it).
+float nearest(const Aabb& b, const Vec3& p) {
+  return glm::length(p - glm::clamp(p, b.min, b.max));
+}
+
 bool box_visible(const std::array<Vec4, 6>& planes, const Aabb& b) {
   if (b.empty()) return false;
   for (const Vec4& p : planes) {
@@ -309,8 +314,8 @@ void GlRenderer::collect(std::vector<DrawItem>& out, const Mat4& view_proj, std:
     if (!with_static) break;
     if (!(b.layers & layer) || (shadow_casters_only && !b.cast_shadows)) continue;
     if (!box_visible(planes, b.bounds) || too_far(b.bounds)) continue;
-    out.push_back(
-        {nullptr, &b, Mat4(1.0f), b.material.get(), glm::length(b.bounds.center() - eye)});
+    out.push_back({nullptr, &b, Mat4(1.0f), b.material.get(), glm::length(b.bounds.center() - eye),
+                   nearest(b.bounds, eye)});
   }
   for (MeshRenderer* r : renderers()) {
     if (r->is_static() || !r->visible() || !(r->layers() & layer)) continue;
@@ -318,7 +323,36 @@ void GlRenderer::collect(std::vector<DrawItem>& out, const Mat4& view_proj, std:
     const Mat4 model = r->game_object().transform().world_matrix();
     const Aabb bounds = r->mesh()->bounds().transformed(model);
     if (!box_visible(planes, bounds) || too_far(bounds)) continue;
-    out.push_back({r, nullptr, model, r->material().get(), glm::length(bounds.center() - eye)});
+    out.push_back({r, nullptr, model, r->material().get(), glm::length(bounds.center() - eye),
+                   nearest(bounds, eye)});
+  }
+}
+
+void GlRenderer::merge_dynamic(std::vector<DrawItem>& items, std::vector<Merged>& pool) {
+  for (Merged& m : pool) {
+    m.material = nullptr;
+    m.mesh.clear();
+  }
+  std::size_t used = 0;
+  std::erase_if(items, [&](const DrawItem& it) {
+    if (!it.renderer || it.material->transparent()) return false;
+    auto m = std::find_if(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(used),
+                          [&](const Merged& x) { return x.material == it.material; });
+    if (m == pool.begin() + static_cast<std::ptrdiff_t>(used)) {
+      if (used == pool.size()) pool.emplace_back();
+      m = pool.begin() + static_cast<std::ptrdiff_t>(used++);
+      m->material = it.material;
+    }
+    m->mesh.append(*it.renderer->mesh(), it.model);
+    return true;
+  });
+  pool.resize(std::max<std::size_t>(used, 1));  // one kept for the next frame's buffers
+  for (std::size_t i = 0; i < used; ++i) {
+    Merged& m = pool[i];
+    m.gpu.upload(m.mesh);
+    // First of its material: it holds the truck, the nearest thing in view, which hides much
+    // of the town behind it.
+    items.push_back({nullptr, nullptr, Mat4(1.0f), m.material, 0.0f, 0.0f, &m.gpu});
   }
 }
 
@@ -336,8 +370,8 @@ void GlRenderer::draw_items(GlShader& shader, const std::vector<DrawItem>& items
                             bool with_materials) {
   const Material* current = nullptr;
   for (const DrawItem& it : items) {
-    const Mesh& mesh = it.batch ? *it.batch->mesh : *it.renderer->mesh();
-    GlMesh& gpu = gpu_mesh(mesh);
+    GlMesh& gpu =
+        it.merged ? *it.merged : gpu_mesh(it.batch ? *it.batch->mesh : *it.renderer->mesh());
     shader.set("u_model", it.model);
     if (with_materials) {
       shader.set("u_normal_matrix", glm::transpose(glm::inverse(glm::mat3(it.model))));
@@ -402,6 +436,8 @@ void GlRenderer::draw_shadow_casters(ShadowMap& m, bool statics) {
   collect(casters, m.view_proj, MeshRenderer::kWorld, true, Vec3(0.0f), statics);
   if (statics)  // only the static batches: the moving things go to the other map
     std::erase_if(casters, [](const DrawItem& it) { return it.batch == nullptr; });
+  else
+    merge_dynamic(casters, merged_shadow_);
   glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
   glViewport(0, 0, m.size, m.size);
   glEnable(GL_DEPTH_TEST);
@@ -513,14 +549,15 @@ void GlRenderer::render_world_pass(int width, int height) {
   const Vec3 eye = camera->game_object().transform().position();
   std::vector<DrawItem> items;
   collect(items, view_proj, MeshRenderer::kWorld, false, eye, true, quality_.draw_distance);
+  for (const DrawItem& it : items) (it.batch ? static_drawn_ : dynamic_drawn_)++;
+  merge_dynamic(items, merged_world_);
   std::vector<DrawItem> opaque, blended;
-  for (const DrawItem& it : items) {
-    (it.material->transparent() ? blended : opaque).push_back(it);
-    (it.batch ? static_drawn_ : dynamic_drawn_)++;
-  }
-  // Fewer texture and uniform changes when surfaces of one material follow each other.
-  std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.material->id() < b.material->id();
+  for (const DrawItem& it : items) (it.material->transparent() ? blended : opaque).push_back(it);
+  // Fewer texture and uniform changes when surfaces of one material follow each other, and
+  // within a material near to far, so the depth test spares the shading of what is hidden.
+  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
+    return a.nearest < b.nearest;
   });
   std::sort(blended.begin(), blended.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });

@@ -14,6 +14,7 @@
 #include "engine/gl/GlShader.h"
 #include "engine/gl/GlTextures.h"
 #include "engine/gl/MinimapView.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/StaticBatcher.h"
@@ -93,8 +94,20 @@ class GlRenderer {
     const StaticBatcher::Batch* batch = nullptr;
     Mat4 model{1.0f};
     const Material* material = nullptr;
-    float distance = 0.0f;  // metres from the camera, for sorting see-through surfaces
+    float distance = 0.0f;     // metres from the camera, for sorting see-through surfaces
+    float nearest = 0.0f;      // metres from the camera to the closest point of the bounds
+    GlMesh* merged = nullptr;  // set for moving renderers merged into one world-space mesh
   };
+  // The moving renderers of one material merged into one world-space mesh each frame: a few
+  // thousand vertices moved on the CPU cost far less than a draw call per wheel and limb.
+  struct Merged {
+    const Material* material = nullptr;
+    Mesh mesh;
+    GlMesh gpu;
+  };
+  // Replaces the opaque moving renderers of `items` by one merged item per material, built in
+  // `pool` (kept between frames so its buffers are reused).
+  void merge_dynamic(std::vector<DrawItem>& items, std::vector<Merged>& pool);
 
   void collect(std::vector<DrawItem>& out, const Mat4& view_proj, std::uint32_t layer,
                bool shadow_casters_only, const Vec3& eye, bool with_static = true,
@@ -159,6 +172,7 @@ class GlRenderer {
   std::optional<Vec3> shadow_focus_;
   std::uint64_t frame_ = 0;
   std::vector<MeshRenderer*> renderers_;
+  std::vector<Merged> merged_world_, merged_shadow_;
   std::uint64_t renderers_frame_ = ~std::uint64_t{0};
   int draw_calls_ = 0;
   std::int64_t triangles_ = 0;  // since begin_frame(), all passes
