@@ -5,11 +5,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Runtime.h"
 #include "engine/prefs/MemoryPrefsBackend.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/presentation/SaveNotice.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MinimapFraming.h"
 #include "game/scenes/MinimapRoute.h"
@@ -214,6 +217,37 @@ TEST_F(GameScenesTest, SettingsLeadBackToTheScreenTheyWereOpenedFrom) {
   }
   EXPECT_FALSE(engine.find("Settings"));
   EXPECT_FALSE(log.contains("issing"));
+}
+
+// trucks.json is the one source of a truck's paint: the garage, the mission's trucks and the
+// unloading site's models all wear it, each truck its own.
+TEST_F(GameScenesTest, EveryTruckIsPaintedInItsContentColourWhereverItIsShown) {
+  const auto content = game::GameContent::load(game::GameContent::default_dir());
+  auto wears = [](engine::GameObject* model, const engine::Color& c) {
+    engine::GameObject* cab = model ? model->find_child("Cab") : nullptr;
+    if (!cab) return false;
+    for (const engine::Vertex& v : cab->get_component<engine::MeshRenderer>()->mesh()->vertices())
+      if (v.rgba[0] == engine::unit_to_byte(c.r) && v.rgba[1] == engine::unit_to_byte(c.g) &&
+          v.rgba[2] == engine::unit_to_byte(c.b))
+        return true;
+    return false;
+  };
+  engine.load_scene("MainMenu");
+  engine::Scene& menu = *engine.active_scene();
+  for (std::size_t i = 0; i < content.trucks().size(); ++i)
+    for (std::size_t j = 0; j < content.trucks().size(); ++j)
+      EXPECT_EQ(wears(menu.find("TruckContainer")->find_child("Truck" + std::to_string(i)),
+                      content.trucks()[j].look.paint),
+                i == j)
+          << "garage truck " << i << ", paint " << j;
+  engine.load_scene("GamePlay");
+  engine::Scene& play = *engine.active_scene();
+  for (std::size_t i = 0; i < content.trucks().size(); ++i) {
+    SCOPED_TRACE(i);
+    const engine::Color& paint = content.trucks()[i].look.paint;
+    EXPECT_TRUE(wears(play.find("Trucks")->child(i)->find_child("Loader/Model"), paint));
+    EXPECT_TRUE(wears(play.find("UnloadingScene")->find_child("Model" + std::to_string(i)), paint));
+  }
 }
 
 // The HUD is laid out by anchors, so a screen shape the layout was not drawn on can push two
