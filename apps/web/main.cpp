@@ -150,16 +150,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_find_button(const char* bi
   return g_app->hook_text.c_str();
 }
 
-// The driven truck: {"x", "y", "z"} in metres and "kmh", or null while there is none.
+// The driven truck: {"x", "y", "z"} in metres, "kmh", "steer" (the driver's input, -1 left ..
+// 1 right) and "wheels" (the front wheels' angle, degrees), or null while there is none.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_truck() {
   if (!g_app) return "null";
   engine::TruckController* truck = g_app->lookups.truck ? g_app->lookups.truck() : nullptr;
   nlohmann::json out;
   if (truck) {
     const engine::Vec3 p = truck->transform().position();
-    out = {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"kmh", truck->speed_kmh()}};
+    out = {{"x", p.x},
+           {"y", p.y},
+           {"z", p.z},
+           {"kmh", truck->speed_kmh()},
+           {"steer", truck->input().steer},
+           {"wheels", truck->steering_degrees()}};
   }
   g_app->hook_text = out.dump();
+  return g_app->hook_text.c_str();
+}
+
+// The steering scheme in use ("Tilt", "TouchButtons", "SteeringWheel", "Joystick") and the
+// tilt the page reads (degrees, null before the sensor's first reading).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_controls() {
+  if (!g_app) return "null";
+  static constexpr const char* kSchemes[] = {"Tilt", "TouchButtons", "SteeringWheel", "Joystick"};
+  const auto scheme = static_cast<std::size_t>(engine::ControlSettings::instance().scheme());
+  const auto tilt = engine::InputState::current().tilt_degrees();
+  g_app->hook_text = nlohmann::json{{"scheme", scheme < 4 ? kSchemes[scheme] : "?"},
+                                    {"tilt", tilt ? nlohmann::json(*tilt) : nlohmann::json()}}
+                         .dump();
   return g_app->hook_text.c_str();
 }
 
@@ -168,7 +187,7 @@ int main() {
   std::string error;
   engine::WebPage::Options options;
   if (const double r = sw_web_max_pixel_ratio(); r > 0)
-    options.max_pixel_ratio = std::min(options.max_pixel_ratio, r);
+    options.buffer.max_pixel_ratio = std::min(options.buffer.max_pixel_ratio, r);
   auto page = engine::WebPage::open(options, &error);
   if (!page) {
     sw_web_fatal(("Skipwagon needs WebGL 2: " + error + ".").c_str());

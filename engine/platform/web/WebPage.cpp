@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <span>
 #include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/web/mapping/WebInputMapping.h"
 #include "engine/ui/UiSystem.h"
 
 // The page's own state (apps/web/page.js keeps it): whether a phone is held in portrait, with
@@ -26,33 +27,34 @@ EM_JS(int, sw_web_screen_angle, (), {
 EM_JS(void, sw_web_tilt_seen, (), {
   if (window.skipwagonPage) window.skipwagonPage.tiltSeen();
 });
+// Emscripten's own deviceorientation callback turns a missing angle into 0, which would read
+// as a level phone on a laptop that has no sensor: this one passes on only real numbers.
+EM_JS(void, sw_web_listen_orientation, (int on), {
+  if (window.skipwagonOrientation)
+    window.removeEventListener('deviceorientation', window.skipwagonOrientation, true);
+  window.skipwagonOrientation = null;
+  if (!on) return;
+  window.skipwagonOrientation = function(e) {
+    if (typeof e.beta == 'number' && typeof e.gamma == 'number' && isFinite(e.beta) &&
+        isFinite(e.gamma))
+      _sw_web_orientation(e.beta, e.gamma);
+  };
+  window.addEventListener('deviceorientation', window.skipwagonOrientation, true);
+});
 // clang-format on
 
 namespace engine {
 
 namespace {
 
-constexpr double kGravity = 9.81;        // m/s^2
 constexpr int kTouchPointerBase = 1000;  // UI pointer ids of touches: 1000 + the touch identifier
-
-// engine::Key for a KeyboardEvent.code, or Key::Count for keys the game does not use.
-Key key_for(std::string_view code) {
-  struct Entry {
-    const char* code;
-    Key key;
-  };
-  static constexpr Entry kKeys[] = {
-      {"ArrowUp", Key::Up},       {"ArrowDown", Key::Down}, {"ArrowLeft", Key::Left},
-      {"ArrowRight", Key::Right}, {"KeyW", Key::W},         {"KeyA", Key::A},
-      {"KeyS", Key::S},           {"KeyD", Key::D},         {"Space", Key::Space},
-      {"Escape", Key::Escape},    {"KeyH", Key::H},
-  };
-  for (const Entry& e : kKeys)
-    if (code == e.code) return e.key;
-  return Key::Count;
-}
+WebPage* g_page = nullptr;               // the one page, for the orientation listener
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void sw_web_orientation(double beta, double gamma) {
+  if (g_page) g_page->orientation(beta, gamma);
+}
 
 std::unique_ptr<WebPage> WebPage::open(const Options& o, std::string* error) {
   EmscriptenWebGLContextAttributes attrs;
@@ -103,6 +105,8 @@ void WebPage::bind_events(bool on) {
   emscripten_set_focus_callback(window, self, EM_TRUE, on ? on_focus : nullptr);
   emscripten_set_visibilitychange_callback(self, EM_TRUE, on ? on_visibility : nullptr);
   emscripten_set_webglcontextlost_callback(canvas, self, EM_TRUE, on ? on_context_lost : nullptr);
+  g_page = self;
+  sw_web_listen_orientation(on ? 1 : 0);
 }
 
 WebPage::~WebPage() {
@@ -115,24 +119,11 @@ void WebPage::attach_ui(UiSystem* ui) {
   if (ui_) ui_->set_screen_size(framebuffer_size());
 }
 
-std::array<int, 2> WebPage::buffer_size(Vec2 css, double ratio, const Options& o) {
-  double r = std::clamp(ratio, 0.5, std::max(0.5, o.max_pixel_ratio));
-  const double w = std::max(1.0, static_cast<double>(css.x));
-  const double h = std::max(1.0, static_cast<double>(css.y));
-  if (w * h * r * r > o.max_pixels) r = std::sqrt(o.max_pixels / (w * h));
-  return {std::max(1, static_cast<int>(std::lround(w * r))),
-          std::max(1, static_cast<int>(std::lround(h * r)))};
-}
-
-std::optional<float> WebPage::tilt_from_gravity(double gx, double gy, double gz, int angle_deg) {
-  const double g = std::sqrt(gx * gx + gy * gy + gz * gz);
-  if (!(g > 0.2 * kGravity)) return std::nullopt;  // free fall, or no gravity in the reading
-  // The screen's rightward direction in device axes; the reaction to gravity points up, so it
-  // runs against that direction when the right edge is lowered.
-  const double a = angle_deg * M_PI / 180.0;
-  const double along_right = gx * std::cos(a) - gy * std::sin(a);
-  const double s = std::clamp(-along_right / g, -1.0, 1.0);
-  return static_cast<float>(std::asin(s) * 180.0 / M_PI);
+void WebPage::orientation(double beta_deg, double gamma_deg) {
+  if (motion_seen_) return;
+  const bool first = !tilt_;
+  tilt_ = WebInputMapping::tilt_from_orientation(beta_deg, gamma_deg, sw_web_screen_angle());
+  if (first) sw_web_tilt_seen();
 }
 
 void WebPage::resize_if_needed() {
@@ -143,7 +134,7 @@ void WebPage::resize_if_needed() {
   if (css == css_ && ratio == ratio_ && width_ > 0) return;
   css_ = css;
   ratio_ = ratio;
-  const auto size = buffer_size(css, ratio, options_);
+  const auto size = options_.buffer.size_for(css, ratio);
   width_ = size[0];
   height_ = size[1];
   emscripten_set_canvas_element_size(options_.canvas.c_str(), width_, height_);
@@ -187,26 +178,22 @@ void WebPage::poll(InputState& input) {
   pad = GamepadState{};
   if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
   const int n = emscripten_get_num_gamepads();
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && !pad.connected; ++i) {
     EmscriptenGamepadEvent g;
     if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected) continue;
-    if (std::strcmp(g.mapping, "standard") != 0 || g.numButtons < 10 || g.numAxes < 2) continue;
-    pad.connected = true;
-    pad.left_x = static_cast<float>(g.axis[0]);
-    pad.left_y = static_cast<float>(-g.axis[1]);  // the browser's +y is pulled back
-    pad.left_trigger = static_cast<float>(g.analogButton[6]);
-    pad.right_trigger = static_cast<float>(g.analogButton[7]);
-    pad.south = g.digitalButton[0];
-    pad.east = g.digitalButton[1];
-    pad.north = g.digitalButton[3];
-    pad.start = g.digitalButton[9];
-    break;
+    const auto axes = static_cast<std::size_t>(std::clamp(g.numAxes, 0, 64));
+    const auto buttons = static_cast<std::size_t>(std::clamp(g.numButtons, 0, 64));
+    std::array<bool, 64> pressed{};
+    for (std::size_t b = 0; b < buttons; ++b) pressed[b] = g.digitalButton[b];
+    pad = WebInputMapping::standard_gamepad(g.mapping, std::span(g.axis, axes),
+                                            std::span(g.analogButton, buttons),
+                                            std::span(pressed.data(), buttons));
   }
 }
 
 EM_BOOL WebPage::on_key(int type, const EmscriptenKeyboardEvent* e, void* user) {
   auto* self = static_cast<WebPage*>(user);
-  const Key k = key_for(e->code);
+  const Key k = WebInputMapping::key_for_code(e->code);
   if (k == Key::Count) return EM_FALSE;  // the browser keeps its own keys (reload, tab, ...)
   const auto i = static_cast<std::size_t>(k);
   self->keys_[i] = type == EMSCRIPTEN_EVENT_KEYDOWN;
@@ -265,10 +252,13 @@ EM_BOOL WebPage::on_motion(int, const EmscriptenDeviceMotionEvent* e, void* user
         EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
     return EM_FALSE;
   const bool first = !self->tilt_;
-  self->tilt_ =
-      tilt_from_gravity(e->accelerationIncludingGravityX, e->accelerationIncludingGravityY,
-                        e->accelerationIncludingGravityZ, sw_web_screen_angle());
-  if (first && self->tilt_) sw_web_tilt_seen();
+  const auto tilt = WebInputMapping::tilt_from_gravity(
+      e->accelerationIncludingGravityX, e->accelerationIncludingGravityY,
+      e->accelerationIncludingGravityZ, sw_web_screen_angle());
+  if (!tilt) return EM_FALSE;  // zeros from a browser without the sensor
+  self->tilt_ = tilt;
+  self->motion_seen_ = true;
+  if (first) sw_web_tilt_seen();
   return EM_FALSE;
 }
 

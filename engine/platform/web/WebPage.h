@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/web/mapping/DrawingBuffer.h"
 
 namespace engine {
 
@@ -28,10 +29,7 @@ class WebPage {
  public:
   struct Options {
     std::string canvas = "#canvas";
-    // The drawing buffer's pixels per CSS pixel are capped here, and its total size at
-    // max_pixels: software and phone GPUs pay per pixel.
-    double max_pixel_ratio = 2.0;
-    double max_pixels = 1920.0 * 1080.0;
+    DrawingBuffer buffer;  // its caps on pixels per CSS pixel and in all
   };
 
   // Null (with the reason in `error`) when the canvas has no WebGL2.
@@ -52,17 +50,11 @@ class WebPage {
   // CSS pixels per drawing-buffer pixel, on each axis.
   Vec2 css_per_pixel() const;
   bool focused() const;
-  // Whether the device's motion sensor has reported (tilt steering can work).
+  // Whether the device's motion or orientation sensor has reported (tilt steering can work).
   bool has_tilt() const { return tilt_.has_value(); }
-
-  // The drawing-buffer size for a canvas of `css` CSS pixels at `ratio` device pixels per CSS
-  // pixel, under the caps of `o`.
-  static std::array<int, 2> buffer_size(Vec2 css, double ratio, const Options& o);
-  // Sideways tilt in degrees (positive with the screen's right edge lowered) from the gravity
-  // reaction the motion sensor reports in device axes (m/s^2) and the screen's rotation
-  // (screen.orientation.angle: 0 portrait, 90 or 270 landscape); nullopt for a reading that
-  // holds no gravity.
-  static std::optional<float> tilt_from_gravity(double gx, double gy, double gz, int angle_deg);
+  // An orientation reading (DeviceOrientationEvent's beta and gamma, degrees), which the page
+  // hands over only when it holds numbers; used while no motion reading has come.
+  void orientation(double beta_deg, double gamma_deg);
 
  private:
   WebPage() = default;
@@ -94,6 +86,7 @@ class WebPage {
   std::array<bool, kKeys> keys_{};
   std::array<bool, kKeys> pressed_{};
   std::optional<float> tilt_;
+  bool motion_seen_ = false;  // motion readings (gravity) win over orientation angles
 };
 
 }  // namespace engine
