@@ -32,8 +32,11 @@
     },
     tiltSeen() {},
     tiltFallback() {
-      toast('Tilt steering needs the motion sensor, which this device does not offer here: ' +
-            'steer with the on-screen buttons.');
+      toast(page.tiltRefused
+        ? 'Tilt steering needs the motion sensor, which was not allowed: steering is back on ' +
+          'the on-screen buttons.'
+        : 'Tilt steering needs the motion sensor, which this device does not offer here: ' +
+          'steering is back on the on-screen buttons.');
     },
   };
   window.skipwagonPage = page;
@@ -59,9 +62,10 @@
 
   // From the first tap, click or key (browsers allow these only from a user's gesture):
   // fullscreen, then the landscape lock (which most browsers grant only in fullscreen), and
-  // the motion sensor where the browser asks the player first (iOS 13+).
+  // the motion sensor where the browser asks the player first (iOS 13+). A finger counts as a
+  // gesture when it lifts, not when it lands, so this waits for the pointer's release.
   function firstGesture() {
-    window.removeEventListener('pointerdown', firstGesture, true);
+    window.removeEventListener('pointerup', firstGesture, true);
     window.removeEventListener('keydown', firstGesture, true);
     const root = document.documentElement;
     const fs = root.requestFullscreen || root.webkitRequestFullscreen;
@@ -71,14 +75,20 @@
                     screen.orientation.lock('landscape'))
         .catch(() => {});
     }
-    const motion = window.DeviceMotionEvent;
-    if (motion && typeof motion.requestPermission === 'function') {
-      motion.requestPermission()
-        .then((answer) => { page.tiltRefused = answer !== 'granted'; })
-        .catch(() => { page.tiltRefused = true; });
+    // iOS asks separately for motion and for orientation readings; either one steers.
+    const asks = [window.DeviceMotionEvent, window.DeviceOrientationEvent]
+      .filter((type) => type && typeof type.requestPermission === 'function')
+      .map((type) => {
+        // Called here, inside the gesture's handler: Safari asks only from a user's gesture.
+        let answer;
+        try { answer = Promise.resolve(type.requestPermission()); } catch (e) { answer = Promise.reject(e); }
+        return answer.then((a) => a === 'granted', () => false);
+      });
+    if (asks.length) {
+      Promise.all(asks).then((granted) => { page.tiltRefused = !granted.includes(true); });
     }
   }
-  window.addEventListener('pointerdown', firstGesture, true);
+  window.addEventListener('pointerup', firstGesture, true);
   window.addEventListener('keydown', firstGesture, true);
   // No long-press menu, no pinch zoom (iOS ignores user-scalable=no), no double-tap zoom.
   document.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -90,6 +100,7 @@
   const hook = (fn, ...args) => (page.started ? JSON.parse(Module.UTF8ToString(fn(...args))) : null);
   window.skipwagonState = () => hook(Module._skipwagon_state_json);
   window.skipwagonTruck = () => hook(Module._skipwagon_truck);
+  window.skipwagonControls = () => hook(Module._skipwagon_controls);
   window.skipwagonButton = (binding) => {
     if (!page.started) return null;
     const n = Module.lengthBytesUTF8(binding) + 1;
@@ -114,6 +125,8 @@
     };
     Recorded.prototype = NativeAudioContext.prototype;
     window.AudioContext = window.webkitAudioContext = Recorded;
+    // For tests and debugging: the state of every audio context ('suspended', 'running').
+    window.skipwagonAudio = () => contexts.map((c) => c.state);
     const resume = () => contexts.forEach((c) => c.state === 'suspended' && c.resume().catch(() => {}));
     ['pointerup', 'touchend', 'keydown', 'click'].forEach((t) => window.addEventListener(t, resume, true));
   }

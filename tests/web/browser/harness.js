@@ -34,6 +34,25 @@ function phoneContext(browser) {
     isMobile: true, hasTouch: true });
 }
 
+// A laptop: 1280 x 720 CSS pixels, one device pixel each, a mouse and no touch.
+function laptopContext(browser) {
+  return browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
+}
+
+// An init script: audio as a browser that enforces its autoplay rule (headless chromium lets
+// every context run at once). A context reads 'suspended' until it is resumed during a user's
+// activation: a click, a key, or a touch's end (a touch's start does not count).
+function autoplayRule() {
+  const Real = window.AudioContext;
+  window.AudioContext = window.webkitAudioContext = class extends Real {
+    get state() { return this.allowed ? super.state : 'suspended'; }
+    resume() {
+      if (navigator.userActivation.isActive) this.allowed = true;
+      return super.resume();
+    }
+  };
+}
+
 async function serve(dir) {
   const server = createServer(dir);
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -41,10 +60,11 @@ async function serve(dir) {
 }
 
 class Game {
-  static async open(ctx, url, shots) {
+  static async open(ctx, url, shots, { mouse = false } = {}) {
     const g = new Game();
     g.page = await ctx.newPage();
     g.shots = shots;
+    g.mouse = mouse;
     g.cdp = await ctx.newCDPSession(g.page);
     g.page.on('pageerror', (e) => console.log('page error:', e.message));
     g.page.on('console', (m) => { if (m.type() === 'error') console.log('console:', m.text()); });
@@ -53,15 +73,31 @@ class Game {
     return g;
   }
 
+  // Evaluates `expression` in the page as a script would, not as a user's gesture (which
+  // Playwright's page.evaluate counts as): the page's gesture checks (sound, fullscreen, the
+  // motion sensor's permission) see only the test's taps, clicks and keys.
+  async eval(expression) {
+    const r = await this.cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception ? r.exceptionDetails.exception.description : r.exceptionDetails.text}`);
+    return r.result.value;
+  }
+
   async started() {
-    await this.page.waitForFunction(() => window.skipwagonPage && window.skipwagonPage.started,
-      null, { timeout: 60000 });
+    const end = Date.now() + 60000;
+    for (;;) {
+      try {
+        if (await this.eval('!!(window.skipwagonPage && window.skipwagonPage.started)')) return;
+      } catch (e) { /* the page is still loading */ }
+      if (Date.now() > end) throw new Error('the game did not start within 60 s');
+      await this.sleep(0.2);
+    }
   }
 
   sleep(seconds) { return new Promise((r) => setTimeout(r, seconds * 1000)); }
-  async state2() { this.state = await this.page.evaluate(() => window.skipwagonState()); return this.state; }
-  truck() { return this.page.evaluate(() => window.skipwagonTruck()); }
-  find(binding) { return this.page.evaluate((b) => window.skipwagonButton(b), binding); }
+  async state2() { this.state = await this.eval('window.skipwagonState()'); return this.state; }
+  truck() { return this.eval('window.skipwagonTruck()'); }
+  controls() { return this.eval('window.skipwagonControls()'); }
+  find(binding) { return this.eval(`window.skipwagonButton(${JSON.stringify(binding)})`); }
 
   // Polls until `test(state)` holds (it may be async), or fails naming `what`.
   async waitFor(what, test, seconds = 15) {
@@ -77,11 +113,13 @@ class Game {
     }
   }
 
-  // A finger's tap at the centre of a button ("Class.Op", "button:NAME", "object:NAME").
+  // A finger's tap at the centre of a button ("Class.Op", "button:NAME", "object:NAME"), or
+  // a mouse click there when the Game was opened with { mouse: true }.
   async tap(binding) {
     const at = await this.find(binding);
     if (!at || at.error) throw new Error(`cannot tap ${binding}: ${at && at.error}`);
-    await this.page.touchscreen.tap(at.x, at.y);
+    if (this.mouse) await this.page.mouse.click(at.x, at.y);
+    else await this.page.touchscreen.tap(at.x, at.y);
   }
 
   // Several fingers at once: `points` are every finger on the glass after this event.
@@ -91,9 +129,15 @@ class Game {
   }
 
   async shot(name) {
+    if (!this.shots) return;  // steps shared with the phone journey, whose pictures these are
     // CSS pixels (844 x 390), not the phone's 3 device pixels each: small files to look at.
-    await this.page.screenshot({ path: path.join(this.shots, `${name}.png`), scale: 'css' });
+    // Through the DevTools protocol, because Playwright's screenshot counts as a user's gesture
+    // and would let the page ask for fullscreen or sound before the player touched it.
+    const size = await this.eval("[innerWidth, innerHeight]");
+    const { data } = await this.cdp.send('Page.captureScreenshot', { format: 'png',
+      clip: { x: 0, y: 0, width: size[0], height: size[1], scale: 1 } });
+    fs.writeFileSync(path.join(this.shots, `${name}.png`), Buffer.from(data, 'base64'));
   }
 }
 
-module.exports = { launch, phoneContext, serve, Game, fs };
+module.exports = { launch, phoneContext, laptopContext, serve, Game, autoplayRule, fs };

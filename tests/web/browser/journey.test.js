@@ -1,26 +1,60 @@
 // The browser game played in Debian's chromium (headless, software WebGL2) as a phone held in
 // landscape: first launch, consent by tap, coins from the house video, garage, mission
 // selection, mission 1, the briefing closed by taps, the truck driven by two fingers at once
-// (GO held while steering); a phone turned upright and a hidden page pause the mission; a
-// reload keeps the consent and the coins; refused storage shows the save notice and the game
-// plays on.
+// (GO held while steering); sound, fullscreen, the landscape lock and the motion sensor from the
+// first tap, and tilt steering falling back to the buttons when the sensor is refused; a phone
+// turned upright and a hidden page pause the mission; a reload keeps the consent and the
+// coins; refused storage shows the save notice and the game plays on.
 //   node journey.test.js SITE_DIR SHOT_DIR
 'use strict';
 const assert = require('assert');
 const path = require('path');
 const fs = require('fs');
-const { launch, phoneContext, serve, Game } = require('./harness');
+const { launch, phoneContext, serve, Game, autoplayRule } = require('./harness');
 const { toMissionOne } = require('./steps');
 
 const site = path.resolve(process.argv[2]);
 const shots = path.resolve(process.argv[3]);
 fs.mkdirSync(shots, { recursive: true });
 
+// What the page may ask only from a user's gesture, recorded with whether one was under way:
+// fullscreen (granted), the landscape lock (refused, as browsers outside fullscreen or on a
+// tablet do) and, as on iOS, the motion and orientation sensors (the player says no).
+function gestureRecorders() {
+  window.testCalls = [];
+  const record = (what, arg) => window.testCalls.push({ what, arg, gesture: navigator.userActivation.isActive });
+  Element.prototype.requestFullscreen = function (options) {
+    record('fullscreen', options && options.navigationUI);
+    return Promise.resolve();
+  };
+  screen.orientation.lock = (o) => {
+    record('lock', o);
+    return Promise.reject(new DOMException('The lock is not supported here.', 'NotSupportedError'));
+  };
+  DeviceMotionEvent.requestPermission = () => { record('motion sensor'); return Promise.resolve('denied'); };
+  DeviceOrientationEvent.requestPermission = () => { record('orientation sensor'); return Promise.resolve('denied'); };
+}
+
 async function firstLaunch(g) {
   await g.waitFor('the consent question', (s) => s.panels.includes('TermsPanel'));
   assert.strictEqual(g.state.prefs.TermsShown, null, 'a first launch has nothing stored');
   await g.shot('web-consent');
+  assert.deepStrictEqual(await g.eval('window.testCalls'), [], 'nothing is asked before the first tap');
+  const audio = () => g.eval('window.skipwagonAudio()');
+  const silent = await audio();
+  assert.ok(silent.length > 0 && silent.every((s) => s === 'suspended'), `no sound before the first tap: ${silent}`);
   await g.tap('UserConsentManager.OnClickYes');
+  // The first tap asks for all four, each within the tap's user activation; the refused lock
+  // leaves the game running (the main menu follows).
+  await g.sleep(0.5);
+  const calls = await g.eval('window.testCalls');
+  const asked = (what) => calls.find((c) => c.what === what);
+  for (const what of ['fullscreen', 'lock', 'motion sensor', 'orientation sensor'])
+    assert.ok(asked(what) && asked(what).gesture, `${what} asked during the first tap: ${JSON.stringify(calls)}`);
+  assert.strictEqual(asked('fullscreen').arg, 'hide');
+  assert.strictEqual(asked('lock').arg, 'landscape');
+  assert.strictEqual(calls.length, 4, `each asked once: ${JSON.stringify(calls)}`);
+  assert.ok((await audio()).every((s) => s === 'running'), `sound from the first tap: ${await audio()}`);
   await g.waitFor('the main menu', (s) => s.scene === 'MainMenu' && s.panels.some((p) => /menu/i.test(p)), 30);
   await g.shot('web-main-menu');
 }
@@ -39,6 +73,22 @@ async function coinsFromTheVideo(g) {
   await g.sleep(7);  // watched to its end (5 s), with room for a slow software renderer
   await g.tap('object:CloseButton');
   await g.waitFor('500 coins', (s) => s.prefs.RewardedCoins === 500, 20);
+}
+
+// The player refused the motion sensor (the first tap asked): choosing tilt steering in the
+// settings falls back to the on-screen buttons, and the page says why.
+async function refusedTiltFallsBack(g) {
+  await g.tap('MainMenu.Setting');
+  await g.waitFor('the settings', async () => !(await g.find('Controller.SetMobileController(0)')).error, 10);
+  await g.sleep(1);
+  await g.tap('Controller.SetMobileController(0)');
+  await g.page.waitForSelector('#toast', { state: 'visible', timeout: 5000 });
+  assert.match(await g.page.textContent('#toast'), /Tilt steering needs the motion sensor, which was not allowed/);
+  assert.strictEqual((await g.controls()).scheme, 'TouchButtons', 'the buttons steer instead');
+  await g.shot('web-tilt-refused');
+  await g.tap('Controller.BackPress');
+  await g.waitFor('the main menu again', async () => !(await g.find('MainMenu.Play')).error, 10);
+  await g.sleep(1);
 }
 
 async function driveWithTwoFingers(g) {
@@ -129,11 +179,13 @@ async function refusedStorage(browser, url) {
   const browser = await launch();
   try {
     const ctx = await phoneContext(browser);
+    await ctx.addInitScript(gestureRecorders);
+    await ctx.addInitScript(autoplayRule);
     const g = await Game.open(ctx, url, shots);
-    const info = await g.page.evaluate(() => {
+    const info = await g.eval(`(() => {
       const c = document.getElementById('canvas');
       return { buffer: [c.width, c.height], css: [c.clientWidth, c.clientHeight], dpr: devicePixelRatio };
-    });
+    })()`);
     console.log('canvas', JSON.stringify(info));
     assert.deepStrictEqual(info.css, [844, 390]);
     // Scale factor 3 is capped at 2 drawing-buffer pixels per CSS pixel.
@@ -142,9 +194,10 @@ async function refusedStorage(browser, url) {
     // and the journey is about input, pausing and saves, not sharpness.
     await g.page.goto(url + '?ratio=1');
     await g.started();
-    assert.deepStrictEqual(await g.page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; }), [844, 390]);
+    assert.deepStrictEqual(await g.eval("[document.getElementById('canvas').width, document.getElementById('canvas').height]"), [844, 390]);
     await firstLaunch(g);
     await coinsFromTheVideo(g);
+    await refusedTiltFallsBack(g);
     await toMissionOne(g);
     await driveWithTwoFingers(g);
     await portraitPauses(g);
