@@ -18,7 +18,9 @@ namespace engine {
 
 namespace {
 
-const char* kLitVs = R"(#version 300 es
+// The lit shader's body; "#version 300 es" and the variant's defines go before it. TEXTURED
+// samples the material's texture (most of the town is vertex-coloured and needs no lookup).
+const char* kLitVs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
@@ -27,34 +29,34 @@ uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_view_proj;
-uniform mat4 u_light_view_proj_dyn;
 uniform vec4 u_uv_transform;  // scale xy, offset zw
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
+out vec3 v_shadow;
+#ifdef TEXTURED
 out vec2 v_uv;
-out vec4 v_shadow;
-out vec4 v_shadow_dyn;
+#endif
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
   v_normal = normalize(u_normal_matrix * a_normal);
   v_color = a_color;
+#ifdef TEXTURED
   v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
-  // Pushing the lookup point out along the normal keeps lit faces free of shadow acne.
-  v_shadow = u_light_view_proj * vec4(world.xyz + v_normal * 0.06, 1.0);
-  v_shadow_dyn = u_light_view_proj_dyn * vec4(world.xyz + v_normal * 0.06, 1.0);
+#endif
+  // Pushing the lookup point out along the normal keeps lit faces free of shadow acne. The
+  // light's projection is orthographic, so w is 1 and the map's coordinates need no divide.
+  v_shadow = (u_light_view_proj * vec4(world.xyz + v_normal * 0.06, 1.0)).xyz * 0.5 + 0.5;
   gl_Position = u_view_proj * world;
 }
 )";
 
-const char* kLitFs = R"(#version 300 es
+const char* kLitFs = R"(
 precision highp float;
 precision highp sampler2DShadow;
 uniform vec4 u_base_color;
-uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadow_map;
-uniform sampler2DShadow u_shadow_dyn;
 uniform int u_unlit;
 uniform int u_use_shadow;
 uniform int u_use_fog;
@@ -64,42 +66,42 @@ uniform vec3 u_ambient_sky;
 uniform vec3 u_ambient_ground;
 uniform float u_shadow_strength;
 uniform float u_shadow_texel;
-uniform float u_shadow_texel_dyn;
 uniform vec3 u_camera_pos;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
+in vec3 v_shadow;
+#ifdef TEXTURED
+uniform sampler2D u_texture;
 in vec2 v_uv;
-in vec4 v_shadow;
-in vec4 v_shadow_dyn;
+#endif
 out vec4 o_color;
-// Four taps of a shadow map around `q` (clip space of its light view), 1 outside the map.
-float taps(sampler2DShadow map, vec4 q, float texel) {
-  vec3 p = q.xyz / q.w * 0.5 + 0.5;
+// Four taps of the shadow map (the still town and the moving things in one) around `p`, its
+// texture coordinates and depth; 1 outside the map.
+float lit_fraction(vec3 p) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   p.z -= 0.0015;
+  float t = u_shadow_texel;
   float s = 0.0;
-  s += texture(map, p + vec3(-0.5, -0.5, 0.0) * texel);
-  s += texture(map, p + vec3(0.5, -0.5, 0.0) * texel);
-  s += texture(map, p + vec3(-0.5, 0.5, 0.0) * texel);
-  s += texture(map, p + vec3(0.5, 0.5, 0.0) * texel);
+  s += texture(u_shadow_map, p + vec3(-0.5, -0.5, 0.0) * t);
+  s += texture(u_shadow_map, p + vec3(0.5, -0.5, 0.0) * t);
+  s += texture(u_shadow_map, p + vec3(-0.5, 0.5, 0.0) * t);
+  s += texture(u_shadow_map, p + vec3(0.5, 0.5, 0.0) * t);
   return s * 0.25;
 }
-// The still town's map and the moving things' map: in shadow where either says so.
-float lit_fraction() {
-  return min(taps(u_shadow_map, v_shadow, u_shadow_texel),
-             taps(u_shadow_dyn, v_shadow_dyn, u_shadow_texel_dyn));
-}
 void main() {
-  vec4 albedo = v_color * u_base_color * texture(u_texture, v_uv);
+  vec4 albedo = v_color * u_base_color;
+#ifdef TEXTURED
+  albedo *= texture(u_texture, v_uv);
+#endif
   vec3 color = albedo.rgb;
   if (u_unlit == 0) {
     vec3 n = normalize(v_normal);
     float sun = max(dot(n, -u_light_dir), 0.0);
     float shade = 1.0;
-    if (u_use_shadow != 0 && sun > 0.0) shade = 1.0 - u_shadow_strength * (1.0 - lit_fraction());
+    if (u_use_shadow != 0 && sun > 0.0) shade = 1.0 - u_shadow_strength * (1.0 - lit_fraction(v_shadow));
     vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
     color = albedo.rgb * (ambient + u_light_color * sun * shade);
   }
@@ -111,6 +113,10 @@ void main() {
   o_color = vec4(color, albedo.a);
 }
 )";
+
+std::string lit_source(const char* body, bool textured) {
+  return std::string("#version 300 es\n") + (textured ? "#define TEXTURED 1\n" : "") + body;
+}
 
 const char* kDepthVs = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
@@ -191,14 +197,15 @@ bool box_visible(const std::array<Vec4, 6>& planes, const Aabb& b) {
 }  // namespace
 
 GlRenderer::GlRenderer(int shadow_map_size)
-    : lit_("lit", kLitVs, kLitFs),
+    : lit_("lit", lit_source(kLitVs, false).c_str(), lit_source(kLitFs, false).c_str()),
+      lit_tex_("lit textured", lit_source(kLitVs, true).c_str(), lit_source(kLitFs, true).c_str()),
       depth_("depth", kDepthVs, kDepthFs),
       sky_("sky", kSkyVs, kSkyFs),
       shadow_size_(shadow_map_size) {
   quality_.shadow_map_size = shadow_map_size;
   glGenVertexArrays(1, &empty_vao_);
   create_shadow_map(static_shadow_, shadow_size_);
-  create_shadow_map(dynamic_shadow_, shadow_size_ / 2);
+  create_shadow_map(saved_.map, shadow_size_ / 2);
   ui_ = std::make_unique<UiRenderer>(textures_, draw_calls_);
 }
 
@@ -206,7 +213,7 @@ GlRenderer::~GlRenderer() {
   ui_.reset();
   release_minimap_layer();
   meshes_.clear();
-  for (ShadowMap* m : {&static_shadow_, &dynamic_shadow_}) {
+  for (ShadowMap* m : {&static_shadow_, &saved_.map}) {
     glDeleteFramebuffers(1, &m->fbo);
     glDeleteTextures(1, &m->tex);
   }
@@ -215,14 +222,15 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::set_quality(const RenderQuality& q) {
   if (q.shadow_map_size != shadow_size_) {
-    for (ShadowMap* m : {&static_shadow_, &dynamic_shadow_}) {
+    for (ShadowMap* m : {&static_shadow_, &saved_.map}) {
       glDeleteFramebuffers(1, &m->fbo);
       glDeleteTextures(1, &m->tex);
       *m = ShadowMap{};
     }
+    saved_.valid = false;
     shadow_size_ = q.shadow_map_size;
     create_shadow_map(static_shadow_, shadow_size_);
-    create_shadow_map(dynamic_shadow_, shadow_size_ / 2);
+    create_shadow_map(saved_.map, shadow_size_ / 2);
   }
   quality_ = q;
 }
@@ -361,25 +369,28 @@ void GlRenderer::apply_material(GlShader& shader, const Material& m) {
   shader.set("u_unlit", m.unlit() ? 1 : 0);
   const Vec2 scale = m.texture_scale(), offset = m.texture_offset();
   shader.set("u_uv_transform", Vec4(scale, offset));
+  if (!m.has_texture()) return;  // the untextured program samples nothing
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D,
-                m.has_texture() ? textures_.get(m.texture()).id : textures_.white().id);
+  glBindTexture(GL_TEXTURE_2D, textures_.get(m.texture()).id);
 }
 
-void GlRenderer::draw_items(GlShader& shader, const std::vector<DrawItem>& items,
-                            bool with_materials) {
+void GlRenderer::draw_items(const std::vector<DrawItem>& items, GlShader* depth) {
   const Material* current = nullptr;
+  GlShader* shader = depth;
   for (const DrawItem& it : items) {
     GlMesh& gpu =
         it.merged ? *it.merged : gpu_mesh(it.batch ? *it.batch->mesh : *it.renderer->mesh());
-    shader.set("u_model", it.model);
-    if (with_materials) {
-      shader.set("u_normal_matrix", glm::transpose(glm::inverse(glm::mat3(it.model))));
-      if (it.material != current) {
-        apply_material(shader, *it.material);
-        current = it.material;
+    if (!depth && it.material != current) {
+      GlShader* want = it.material->has_texture() ? &lit_tex_ : &lit_;
+      if (want != shader) {
+        want->use();
+        shader = want;
       }
+      apply_material(*shader, *it.material);
+      current = it.material;
     }
+    shader->set("u_model", it.model);
+    if (!depth) shader->set("u_normal_matrix", glm::transpose(glm::inverse(glm::mat3(it.model))));
     gpu.draw();
     ++draw_calls_;
     triangles_ += gpu.index_count() / 3;
@@ -431,40 +442,41 @@ Mat4 GlRenderer::shadow_view_proj(const Vec3& centre, const Vec3& light_dir, flo
   return glm::ortho(-radius, radius, -radius, radius, 1.0f, depth) * view;
 }
 
-void GlRenderer::draw_shadow_casters(ShadowMap& m, bool statics) {
-  std::vector<DrawItem> casters;
-  collect(casters, m.view_proj, MeshRenderer::kWorld, true, Vec3(0.0f), statics);
-  if (statics)  // only the static batches: the moving things go to the other map
-    std::erase_if(casters, [](const DrawItem& it) { return it.batch == nullptr; });
-  else
-    merge_dynamic(casters, merged_shadow_);
-  glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
-  glViewport(0, 0, m.size, m.size);
+void GlRenderer::draw_shadow_casters(const std::vector<DrawItem>& casters, const Mat4& view_proj) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   // Both faces cast: single-sided roofs and thin signs would otherwise let light through.
   glDisable(GL_CULL_FACE);
   depth_.use();
-  depth_.set("u_light_view_proj", m.view_proj);
+  depth_.set("u_light_view_proj", view_proj);
   const int calls0 = draw_calls_;
   const std::int64_t tris0 = triangles_;
-  draw_items(depth_, casters, false);
+  draw_items(casters, &depth_);
   account(stats_.shadow, draw_calls_, triangles_, calls0, tris0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::copy_depth(const ShadowMap& from, int fx, int fy, const ShadowMap& to, int tx,
+                            int ty, int w, int h) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
+  glBlitFramebuffer(fx, fy, fx + w, fy + h, tx, ty, tx + w, ty + h, GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, float radius) {
-  // The still town is drawn into its map only when that map moves (in steps of an eighth of its
-  // radius, as the truck drives), the light turns or the static batches change; the moving
-  // things get a map of their own, half the size over the nearest half of the radius, each
-  // frame.
+  // One map holds both the still town and the moving things, so a pixel looks it up once. The
+  // town is drawn into it only when the map moves (in steps of an eighth of its radius, as the
+  // truck drives), the light turns or the static batches change. The moving things are drawn
+  // over it each frame inside the square of half the radius around the focus; the town's depth
+  // under that square is saved first and put back the next frame.
+  glDisable(GL_SCISSOR_TEST);
   const float step = radius / 8.0f;
   const Vec3 centre = glm::round(focus / step) * step;
   ShadowMap& s = static_shadow_;
@@ -476,11 +488,43 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
     s.radius = radius;
     s.rebuilds = batcher_.rebuilds();
     s.view_proj = shadow_view_proj(centre, light_dir, radius, s.size);
-    draw_shadow_casters(s, true);
+    std::vector<DrawItem> casters;
+    collect(casters, s.view_proj, MeshRenderer::kWorld, true, Vec3(0.0f), true);
+    std::erase_if(casters, [](const DrawItem& it) { return it.batch == nullptr; });
+    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+    glViewport(0, 0, s.size, s.size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw_shadow_casters(casters, s.view_proj);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    saved_.valid = false;  // what it saved is gone with the old picture
+  } else if (saved_.valid) {
+    copy_depth(saved_.map, 0, 0, s, saved_.x, saved_.y, saved_.w, saved_.h);
   }
-  ShadowMap& d = dynamic_shadow_;
-  d.view_proj = shadow_view_proj(focus, light_dir, radius * 0.5f, d.size);
-  draw_shadow_casters(d, false);
+  saved_.valid = false;
+  // The moving things' square in the map's texels.
+  const Vec4 f = s.view_proj * Vec4(focus, 1.0f);
+  const int half = s.size / 4;
+  const int cx = static_cast<int>(std::lround((f.x * 0.5f + 0.5f) * static_cast<float>(s.size)));
+  const int cy = static_cast<int>(std::lround((f.y * 0.5f + 0.5f) * static_cast<float>(s.size)));
+  const int x0 = std::clamp(cx - half, 0, s.size), x1 = std::clamp(cx + half, 0, s.size);
+  const int y0 = std::clamp(cy - half, 0, s.size), y1 = std::clamp(cy + half, 0, s.size);
+  if (x1 <= x0 || y1 <= y0 || saved_.map.size < std::max(x1 - x0, y1 - y0)) return;
+  std::vector<DrawItem> casters;
+  // The moving things within that square, as the light sees them.
+  collect(casters, shadow_view_proj(focus, light_dir, radius * 0.5f, s.size / 2),
+          MeshRenderer::kWorld, true, Vec3(0.0f), false);
+  if (casters.empty()) return;
+  saved_ = {saved_.map, x0, y0, x1 - x0, y1 - y0, true};
+  copy_depth(s, x0, y0, saved_.map, 0, 0, saved_.w, saved_.h);
+  merge_dynamic(casters, merged_shadow_);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+  glViewport(0, 0, s.size, s.size);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
+  draw_shadow_casters(casters, s.view_proj);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::draw_sky(const Mat4& inv_view_proj, const Environment& env, const Vec3& sun_dir) {
@@ -562,43 +606,40 @@ void GlRenderer::render_world_pass(int width, int height) {
   std::sort(blended.begin(), blended.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
-  lit_.use();
-  lit_.set("u_view_proj", view_proj);
-  lit_.set("u_light_view_proj", static_shadow_.view_proj);
-  lit_.set("u_light_view_proj_dyn", dynamic_shadow_.view_proj);
-  lit_.set("u_light_dir", light_dir);
-  lit_.set("u_light_color", rgb(light_color));
-  lit_.set("u_ambient_sky", rgb(env.ambient_sky));
-  lit_.set("u_ambient_ground", rgb(env.ambient_ground));
-  lit_.set("u_shadow_strength", light ? light->shadow_strength() : 0.0f);
-  lit_.set("u_shadow_texel", 1.0f / static_cast<float>(std::max(static_shadow_.size, 1)));
-  lit_.set("u_shadow_texel_dyn", 1.0f / static_cast<float>(std::max(dynamic_shadow_.size, 1)));
-  lit_.set("u_use_shadow", shadows ? 1 : 0);
-  lit_.set("u_use_fog", env.fog ? 1 : 0);
-  lit_.set("u_camera_pos", eye);
-  lit_.set("u_fog_color", rgb(env.fog_color));
-  lit_.set("u_fog_range", Vec2(env.fog_start, env.fog_end));
-  lit_.set("u_texture", 0);
-  lit_.set("u_shadow_map", 1);
-  lit_.set("u_shadow_dyn", 2);
+  const float shadow_strength = light ? light->shadow_strength() : 0.0f;
+  const float shadow_texel = 1.0f / static_cast<float>(std::max(static_shadow_.size, 1));
+  each_lit([&](GlShader& sh) {
+    sh.set("u_view_proj", view_proj);
+    sh.set("u_light_view_proj", static_shadow_.view_proj);
+    sh.set("u_light_dir", light_dir);
+    sh.set("u_light_color", rgb(light_color));
+    sh.set("u_ambient_sky", rgb(env.ambient_sky));
+    sh.set("u_ambient_ground", rgb(env.ambient_ground));
+    sh.set("u_shadow_strength", shadow_strength);
+    sh.set("u_shadow_texel", shadow_texel);
+    sh.set("u_use_shadow", shadows ? 1 : 0);
+    sh.set("u_use_fog", env.fog ? 1 : 0);
+    sh.set("u_camera_pos", eye);
+    sh.set("u_fog_color", rgb(env.fog_color));
+    sh.set("u_fog_range", Vec2(env.fog_start, env.fog_end));
+    sh.set("u_texture", 0);
+    sh.set("u_shadow_map", 1);
+  });
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, static_shadow_.tex);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, dynamic_shadow_.tex);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
-  draw_items(lit_, opaque, true);
+  draw_items(opaque);
   draw_sky(glm::inverse(view_proj), env, light_dir);
   if (!blended.empty()) {
-    lit_.use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    draw_items(lit_, blended, true);
+    draw_items(blended);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -623,23 +664,21 @@ void GlRenderer::release_minimap_layer() {
 
 void GlRenderer::set_minimap_lighting(const Mat4& view_proj) {
   const Environment env = RenderSettings::current();
-  lit_.use();
-  lit_.set("u_view_proj", view_proj);
-  lit_.set("u_light_view_proj", Mat4(1.0f));
-  // Light from straight above: the map reads by colour, not by the time of day.
-  lit_.set("u_light_dir", Vec3(0.25f, -1.0f, 0.15f) / glm::length(Vec3(0.25f, -1.0f, 0.15f)));
-  lit_.set("u_light_color", Vec3(0.55f));
-  lit_.set("u_ambient_sky", Vec3(0.55f));
-  lit_.set("u_ambient_ground", rgb(env.ambient_ground));
-  lit_.set("u_use_shadow", 0);
-  lit_.set("u_use_fog", 0);
-  lit_.set("u_texture", 0);
-  lit_.set("u_shadow_map", 1);
-  lit_.set("u_shadow_dyn", 2);
+  each_lit([&](GlShader& sh) {
+    sh.set("u_view_proj", view_proj);
+    sh.set("u_light_view_proj", Mat4(1.0f));
+    // Light from straight above: the map reads by colour, not by the time of day.
+    sh.set("u_light_dir", Vec3(0.25f, -1.0f, 0.15f) / glm::length(Vec3(0.25f, -1.0f, 0.15f)));
+    sh.set("u_light_color", Vec3(0.55f));
+    sh.set("u_ambient_sky", Vec3(0.55f));
+    sh.set("u_ambient_ground", rgb(env.ambient_ground));
+    sh.set("u_use_shadow", 0);
+    sh.set("u_use_fog", 0);
+    sh.set("u_texture", 0);
+    sh.set("u_shadow_map", 1);
+  });
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, static_shadow_.tex);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, dynamic_shadow_.tex);
 }
 
 void GlRenderer::update_minimap_layer(const MinimapView& v) {
@@ -726,7 +765,7 @@ void GlRenderer::update_minimap_layer(const MinimapView& v) {
   glEnable(GL_BLEND);
   // Coverage adds up in alpha, so the finished picture is laid over the live pieces as drawn.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  draw_items(lit_, items, true);
+  draw_items(items);
   glDisable(GL_BLEND);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDeleteRenderbuffers(1, &depth);
@@ -807,14 +846,15 @@ void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height
   for (const StaticBatcher::Batch* b : minimap_layer_.live)
     if (box_visible(planes, b->bounds))
       live.push_back({nullptr, b, Mat4(1.0f), b->material.get(), 0.0f});
-  draw_items(lit_, live, true);
+  draw_items(live);
   if (minimap_layer_.quad) {
     glDisable(GL_DEPTH_TEST);
-    lit_.set("u_model", Mat4(1.0f));
-    lit_.set("u_normal_matrix", glm::mat3(1.0f));
-    lit_.set("u_base_color", Color::white());
-    lit_.set("u_unlit", 1);
-    lit_.set("u_uv_transform", Vec4(1.0f, 1.0f, 0.0f, 0.0f));
+    lit_tex_.use();
+    lit_tex_.set("u_model", Mat4(1.0f));
+    lit_tex_.set("u_normal_matrix", glm::mat3(1.0f));
+    lit_tex_.set("u_base_color", Color::white());
+    lit_tex_.set("u_unlit", 1);
+    lit_tex_.set("u_uv_transform", Vec4(1.0f, 1.0f, 0.0f, 0.0f));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, minimap_layer_.color);
     minimap_layer_.quad->draw();
@@ -830,13 +870,12 @@ void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height
       minimap_lines_->upload(line_mesh(v.lines));
       minimap_lines_drawn_ = v.lines;
     }
+    // Vertex colours only: the untextured program.
+    lit_.use();
     lit_.set("u_model", Mat4(1.0f));
     lit_.set("u_normal_matrix", glm::mat3(1.0f));
     lit_.set("u_base_color", Color::white());
     lit_.set("u_unlit", 1);
-    lit_.set("u_uv_transform", Vec4(1.0f, 1.0f, 0.0f, 0.0f));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures_.white().id);
     minimap_lines_->draw();
     ++draw_calls_;
   }
@@ -847,7 +886,7 @@ void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height
     return a.material->transparent() < b.material->transparent();
   });
   glEnable(GL_DEPTH_TEST);
-  draw_items(lit_, items, true);
+  draw_items(items);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);

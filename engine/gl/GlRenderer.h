@@ -114,8 +114,18 @@ class GlRenderer {
                float max_distance = std::numeric_limits<float>::infinity());
   GlMesh& gpu_mesh(const Mesh& mesh);
   const std::vector<MeshRenderer*>& renderers();
-  void draw_items(GlShader& shader, const std::vector<DrawItem>& items, bool with_materials);
+  // With `depth`, positions only (a shadow map); else each item lit with its material, by the
+  // lit program of the material's kind.
+  void draw_items(const std::vector<DrawItem>& items, GlShader* depth = nullptr);
   void apply_material(GlShader& shader, const Material& m);
+  // Runs `f` on each lit program, in use: the frame's uniforms go to both.
+  template <class F>
+  void each_lit(F&& f) {
+    for (GlShader* s : {&lit_, &lit_tex_}) {
+      s->use();
+      f(*s);
+    }
+  }
   void render_world_pass(int width, int height);
   void render_minimap_pass(const MinimapView& view, int width, int height);
   struct ShadowMap {
@@ -130,7 +140,10 @@ class GlRenderer {
   };
   void create_shadow_map(ShadowMap& m, int size);
   static Mat4 shadow_view_proj(const Vec3& centre, const Vec3& light_dir, float radius, int size);
-  void draw_shadow_casters(ShadowMap& m, bool statics);
+  void draw_shadow_casters(const std::vector<DrawItem>& casters, const Mat4& view_proj);
+  // Copies a w x h block of depth texels from (fx, fy) of one map to (tx, ty) of another.
+  static void copy_depth(const ShadowMap& from, int fx, int fy, const ShadowMap& to, int tx, int ty,
+                         int w, int h);
   void render_shadow_map(const Vec3& focus, const Vec3& light_dir, float radius);
   void draw_sky(const Mat4& inv_view_proj, const Environment& env, const Vec3& sun_dir);
   Vec3 shadow_focus(const Camera& camera) const;
@@ -161,11 +174,19 @@ class GlRenderer {
   std::vector<MinimapView::Line> minimap_lines_drawn_;
   int minimap_layer_size_ = 2048;  // texels per side at most
   std::unique_ptr<UiRenderer> ui_;
-  GlShader lit_, depth_, sky_;
+  GlShader lit_, lit_tex_;  // vertex colours only; and with the material's texture
+  GlShader depth_, sky_;
   GLuint empty_vao_ = 0;
   int shadow_size_;
   RenderQuality quality_;
-  ShadowMap static_shadow_, dynamic_shadow_;
+  ShadowMap static_shadow_;
+  // The still town's depth under the square the moving things were last drawn into (texels of
+  // static_shadow_ from x, y), put back before they are drawn again.
+  struct Saved {
+    ShadowMap map;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool valid = false;
+  } saved_;
   StaticBatcher batcher_;
   std::unordered_map<std::uint64_t, GlMesh> meshes_;
   std::vector<std::uint64_t> pinned_meshes_;  // the current static batches' mesh ids

@@ -153,6 +153,45 @@ TEST_F(GlRendererTest, TheBoxCastsAShadowOnTheGroundBehindIt) {
   EXPECT_LT(darker_before, darker_beyond / 10);
 }
 
+// The moving things are drawn into the still town's shadow map each frame over a saved copy of
+// it: once the box has moved, the picture is the one a renderer with no history draws, with no
+// shadow left where the box was and the still post's shadow kept.
+TEST_F(GlRendererTest, AMovedCasterLeavesNoShadowBehindAndTheStillOnesStay) {
+  GameObject* box = nullptr;
+  build([&](Scene& s) {
+    red_box_scene(s);
+    GameObject& cam = *s.find("Camera");
+    cam.transform().set_local_position({0, 16, -12});
+    cam.transform().look_at({0, 0, -13});
+    s.find("Sun")->transform().set_local_rotation(euler_degrees(-45.0f, 10.0f, 0));
+    MeshBuilder post;
+    post.box({0, 1.5f, 0}, {1, 3, 1}, {0.2f, 0.3f, 0.9f, 1});
+    GameObject& p = s.create("Post");
+    p.transform().set_local_position({-4, 0, -10});
+    p.add_component<MeshRenderer>(post.build_shared(), nullptr, true);
+    box = s.find("Box");
+  });
+  auto differing = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < a.size(); i += 4)
+      if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) >
+          30)
+        ++n;
+    return n;
+  };
+  const Vec3 focus{0, 0, -10};  // the still map stays put while the box moves
+  renderer_->set_shadow_focus(focus);
+  const auto before = frame();
+  box->transform().set_local_position({3, 0, -10});
+  frame();
+  const auto moved = frame();
+  renderer_ = std::make_unique<GlRenderer>(1024);
+  renderer_->set_shadow_focus(focus);
+  const auto fresh = frame();
+  EXPECT_GT(differing(before, moved), 200) << "the box and its shadow moved";
+  EXPECT_LT(differing(moved, fresh), 10);
+}
+
 TEST_F(GlRendererTest, StaticGeometryIsMergedIntoFewDrawCalls) {
   build([](Scene& s) {
     red_box_scene(s);
