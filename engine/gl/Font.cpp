@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -31,9 +30,16 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 bool Font::load(const std::string& path, std::string name) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+  // Read at its size in one go: a byte-by-byte read grows the buffer to up to twice the file,
+  // and stb keeps the bytes for the font's whole life.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<unsigned char> bytes;
+  if (in) {
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+      bytes.clear();
+  }
   if (bytes.empty() ||
       !stbtt_InitFont(&impl_->info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
     Log::error("Font: cannot read " + path);

@@ -23,7 +23,8 @@ GlMesh::GlMesh(GlMesh&& o) noexcept
       vao_(o.vao_),
       vbo_(o.vbo_),
       ibo_(o.ibo_),
-      count_(o.count_) {
+      count_(o.count_),
+      index_type_(o.index_type_) {
   o.vao_ = o.vbo_ = o.ibo_ = 0;
   o.count_ = 0;
 }
@@ -38,6 +39,7 @@ GlMesh& GlMesh::operator=(GlMesh&& o) noexcept {
     vbo_ = o.vbo_;
     ibo_ = o.ibo_;
     count_ = o.count_;
+    index_type_ = o.index_type_;
     o.vao_ = o.vbo_ = o.ibo_ = 0;
     o.count_ = 0;
   }
@@ -81,17 +83,28 @@ void GlMesh::upload(const Mesh& mesh) {
   }
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                vertices.data(), GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
-               mesh.indices().data(), GL_STATIC_DRAW);
+  // Every mesh of the game but the largest town chunks has fewer than 65,536 corners: 16-bit
+  // indices there halve the index buffer.
+  const std::vector<std::uint32_t>& indices = mesh.indices();
+  index_type_ = vertices.size() <= 0x10000 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  if (index_type_ == GL_UNSIGNED_SHORT) {
+    const std::vector<std::uint16_t> narrow(indices.begin(), indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)), narrow.data(),
+                 GL_STATIC_DRAW);
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+  }
   glBindVertexArray(0);
-  count_ = static_cast<GLsizei>(mesh.indices().size());
+  count_ = static_cast<GLsizei>(indices.size());
   revision = mesh.revision();
 }
 
 void GlMesh::draw() const {
   glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, count_, index_type_, nullptr);
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 class Mesh;
 
 // A mesh uploaded to the GPU: one vertex array straight from the mesh's own 24-byte vertices
-// (see engine::Vertex) and 32-bit indices, which OpenGL ES 3.0 draws natively.
+// (see engine::Vertex) and 16-bit indices (32-bit for a mesh of more than 65,536 corners).
 class GlMesh {
  public:
   GlMesh() = default;
@@ -35,6 +35,7 @@ class GlMesh {
   void release();
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLsizei count_ = 0;
+  GLenum index_type_ = GL_UNSIGNED_INT;
 };
 
 }  // namespace engine

@@ -64,6 +64,11 @@ class Mesh {
   // Multiplies every vertex colour (a tint for a whole model).
   void tint(const Color& k);
   void clear();
+  // Gives back the arrays' spare capacity.
+  void shrink_to_fit() {
+    vertices_.shrink_to_fit();
+    indices_.shrink_to_fit();
+  }
 
   Aabb bounds() const;
 

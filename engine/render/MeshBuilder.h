@@ -47,8 +47,15 @@ class MeshBuilder {
   void merge(const Mesh& other, const Mat4& m = Mat4(1.0f));
 
   Mesh& mesh() { return mesh_; }
-  Mesh build() { return std::move(mesh_); }
-  std::shared_ptr<Mesh> build_shared() { return std::make_shared<Mesh>(std::move(mesh_)); }
+  // The finished mesh, its arrays trimmed to their size (growing them left up to half spare).
+  Mesh build() {
+    mesh_.shrink_to_fit();
+    return std::move(mesh_);
+  }
+  std::shared_ptr<Mesh> build_shared() {
+    mesh_.shrink_to_fit();
+    return std::make_shared<Mesh>(std::move(mesh_));
+  }
 
  private:
   Vec3 at(const Vec3& p) const { return Vec3(stack_.back() * Vec4(p, 1.0f)); }
