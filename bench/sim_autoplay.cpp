@@ -5,7 +5,8 @@
 //
 // With SKIPWAGON_BASELINE_SIM set to another build's skipwagon-sim, the process benchmarks
 // also run that program and this build's, in turn (A B B A ...), with the same arguments, and
-// report each one's median wall time and the median of the pairwise ratios baseline / this.
+// report each one's median wall time and the median of the pairwise ratios baseline / this,
+// and each program's own peak memory (the child's maximum resident set, as `time -v` shows it).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -86,8 +87,13 @@ void BM_Autoplay(benchmark::State& state) {
 }
 BENCHMARK(BM_Autoplay)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 
-// Wall seconds of one run of `program` with the autopilot, its output thrown away.
-double run_process(const std::string& program, const std::string& list) {
+struct ProcessRun {
+  double seconds = -1.0;  // wall; negative when the run failed
+  double peak_rss_mib = 0.0;
+};
+
+// One run of `program` with the autopilot, its output thrown away.
+ProcessRun run_process(const std::string& program, const std::string& list) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -99,12 +105,14 @@ double run_process(const std::string& program, const std::string& list) {
   const auto began = Clock::now();
   pid_t pid = 0;
   int status = -1;
+  rusage ru{};
   const bool ran =
       posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
-      waitpid(pid, &status, 0) == pid;
+      wait4(pid, &status, 0, &ru) == pid;
   const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
   posix_spawn_file_actions_destroy(&actions);
-  return ran && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+  if (!ran || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return {seconds, static_cast<double>(ru.ru_maxrss) / 1024.0};  // kB on Linux
 }
 
 void BM_AutoplayProcess(benchmark::State& state) {
@@ -113,32 +121,36 @@ void BM_AutoplayProcess(benchmark::State& state) {
       (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "skipwagon-sim").string();
   const char* baseline_env = std::getenv("SKIPWAGON_BASELINE_SIM");
   const std::string baseline = baseline_env ? baseline_env : "";
-  std::vector<double> now, before, ratio;
+  std::vector<double> now, before, ratio, rss_now, rss_before;
   std::int64_t pair = 0;
   for (auto _ : state) {
-    double b = 0.0, c = 0.0;
+    ProcessRun b{0.0, 0.0}, c;
     // Alternate which goes first, so a machine that slows down over the pair favours neither.
     const bool baseline_first = pair++ % 2 == 0;
     if (!baseline.empty() && baseline_first) b = run_process(baseline, list);
     c = run_process(current, list);
     if (!baseline.empty() && !baseline_first) b = run_process(baseline, list);
-    state.SetIterationTime(c);
-    if (c < 0 || b < 0) {
+    if (c.seconds < 0 || b.seconds < 0) {
       state.SkipWithError("a run failed (or the program is missing)");
       return;
     }
-    now.push_back(c);
+    state.SetIterationTime(c.seconds);
+    now.push_back(c.seconds);
+    rss_now.push_back(c.peak_rss_mib);
     if (!baseline.empty()) {
-      before.push_back(b);
-      ratio.push_back(b / c);
+      before.push_back(b.seconds);
+      ratio.push_back(b.seconds / c.seconds);
+      rss_before.push_back(b.peak_rss_mib);
     }
   }
   state.counters["wall_s"] = median(now);
+  state.counters["peak_rss_mib"] = median(rss_now);
   if (const auto g = game_seconds().find(list); g != game_seconds().end())
     state.counters["x_realtime"] = g->second / median(now);
   if (!baseline.empty()) {
     state.counters["baseline_wall_s"] = median(before);
     state.counters["baseline_per_this"] = median(ratio);
+    state.counters["baseline_peak_rss_mib"] = median(rss_before);
   }
   state.SetLabel("--missions " + list + (baseline.empty() ? "" : " vs " + baseline));
 }
