@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Mesh.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 #include "game/sim/GameLookups.h"
@@ -49,6 +50,7 @@ double median(std::vector<double> v) {
 
 void BM_Autoplay(benchmark::State& state) {
   const std::string list = kMissionLists[state.range(0)];
+  engine::Mesh::set_keep_geometry(false);  // as skipwagon-sim, which draws nothing
   const game::SceneAssets assets = game::load_assets(game::GameContent::default_dir());
   const auto setup = [&assets](game::SimSetup& s) {
     game::register_scenes(s.engine, assets);

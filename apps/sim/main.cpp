@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/content/ContentError.h"
+#include "engine/render/Mesh.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 #include "game/sim/GameLookups.h"
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     std::cerr << "skipwagon-sim: " << parsed.error << "\n\n" << game::SimOptions::usage();
     return 2;
   }
+  // Nothing is ever drawn here: meshes keep only their bounds and triangle counts, not the
+  // town's corners (most of the memory the headless game would hold).
+  engine::Mesh::set_keep_geometry(false);
   game::SceneAssets assets;
   if (!parsed.options.help) {
     // A broken content file ends the run here with its file, path and problem, never later

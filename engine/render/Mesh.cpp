@@ -42,6 +42,8 @@ void push_corners(std::vector<Vertex>& out, const Vertex& first, std::initialize
   }
 }
 
+bool keep_geometry = true;
+
 }  // namespace
 
 Vertex::Vertex(const Vec3& p, const Vec3& n, const Color& c, const Vec2& t) : position(p) {
@@ -87,15 +89,38 @@ std::uint64_t Mesh::next_id() {
 Mesh::Mesh() : id_(next_id()) {}
 
 Mesh::Mesh(const Mesh& other)
-    : vertices_(other.vertices_), indices_(other.indices_), id_(next_id()) {}
+    : vertices_(other.vertices_),
+      indices_(other.indices_),
+      id_(next_id()),
+      released_(other.released_),
+      released_triangles_(other.released_triangles_),
+      released_bounds_(other.released_bounds_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
   if (this != &other) {
     vertices_ = other.vertices_;
     indices_ = other.indices_;
     touch();
+    released_ = other.released_;
+    released_triangles_ = other.released_triangles_;
+    released_bounds_ = other.released_bounds_;
   }
   return *this;
+}
+
+void Mesh::set_keep_geometry(bool keep) {
+  keep_geometry = keep;
+}
+
+bool Mesh::keeps_geometry() {
+  return keep_geometry;
+}
+
+void Mesh::count_only(std::size_t triangles, const Aabb& box) {
+  ++revision_;
+  released_ = true;
+  released_triangles_ += triangles;
+  released_bounds_.expand(box);
 }
 
 std::uint32_t Mesh::add_vertex(const Vertex& v) {
@@ -109,6 +134,12 @@ void Mesh::add_triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color
   const float len = glm::length(n);
   if (len < 1e-12f) return;  // a degenerate face would only add a black speck
   n /= len;
+  if (!keep_geometry) {
+    Aabb box;
+    for (const Vec3& p : {a, b, c}) box.expand(p);
+    count_only(1, box);
+    return;
+  }
   const auto i = static_cast<std::uint32_t>(vertices_.size());
   push_corners(vertices_, {a, n, color, {0.0f, 0.0f}}, {b, c});
   indices_.insert(indices_.end(), {i, i + 1, i + 2});
@@ -122,6 +153,12 @@ void Mesh::add_quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
   const float len = glm::length(n);
   if (len < 1e-12f) return;
   n /= len;
+  if (!keep_geometry) {
+    Aabb box;
+    for (const Vec3& p : {a, b, c, d}) box.expand(p);
+    count_only(2, box);
+    return;
+  }
   const auto i = static_cast<std::uint32_t>(vertices_.size());
   push_corners(vertices_, {a, n, color, {0.0f, 0.0f}}, {b, c, d});
   indices_.insert(indices_.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
@@ -129,6 +166,10 @@ void Mesh::add_quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
 }
 
 void Mesh::append(const Mesh& other, const Mat4& m) {
+  if (!keep_geometry) {
+    count_only(other.triangle_count(), other.bounds().transformed(m));
+    return;
+  }
   const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(m)));
   const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
   const auto base = static_cast<std::uint32_t>(vertices_.size());
@@ -169,16 +210,20 @@ void Mesh::clear() {
   vertices_.clear();
   indices_.clear();
   touch();
+  released_triangles_ = 0;
+  released_bounds_ = {};
 }
 
 void Mesh::release_cpu_copy() {
   released_triangles_ = triangle_count();
+  released_bounds_ = bounds();
   std::vector<Vertex>().swap(vertices_);
   std::vector<std::uint32_t>().swap(indices_);
   released_ = true;
 }
 
 Aabb Mesh::bounds() const {
+  if (released_) return released_bounds_;
   Aabb b;
   for (const Vertex& v : vertices_) b.expand(v.position);
   return b;

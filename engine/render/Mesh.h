@@ -73,10 +73,17 @@ class Mesh {
   Aabb bounds() const;
 
   // Frees the vertices and indices once the only reader left is a GPU copy already made (a
-  // static batch after its upload); the triangle count stays, the revision does not change,
-  // so the renderer keeps the copy it has. Editing the mesh afterwards starts it afresh.
+  // static batch after its upload); the triangle count and bounds stay, the revision does not
+  // change, so the renderer keeps the copy it has. Editing the mesh afterwards starts it afresh.
   void release_cpu_copy();
   bool cpu_copy_released() const { return released_; }
+
+  // Whether faces added from now on are kept (true unless turned off). A process that never
+  // draws (the headless game) turns it off before it builds a scene: its meshes then hold only
+  // what anything but a renderer reads of them, their bounds and triangle count, as a mesh
+  // whose CPU copy was released does.
+  static void set_keep_geometry(bool keep);
+  static bool keeps_geometry();
 
   // Unique per mesh for the lifetime of the process: the renderer's upload cache key.
   std::uint64_t id() const { return id_; }
@@ -88,6 +95,8 @@ class Mesh {
 
  private:
   static std::uint64_t next_id();
+  // With geometry off: counts `triangles` inside `box` instead of storing them.
+  void count_only(std::size_t triangles, const Aabb& box);
 
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
@@ -95,6 +104,7 @@ class Mesh {
   std::uint64_t revision_ = 0;
   bool released_ = false;
   std::size_t released_triangles_ = 0;
+  Aabb released_bounds_;
 };
 
 }  // namespace engine

@@ -159,5 +159,41 @@ TEST(Mesh, AppendTurnsNormalsOnlyWhenTheMatrixTurnsThem) {
   EXPECT_EQ(turned.vertices()[0].color(), src.vertices()[0].color());
 }
 
+// With geometry off (a process that never draws) a model built the usual way keeps no corners
+// but the same triangle count and bounds, and so still counts as something to draw.
+TEST(Mesh, WithoutGeometryAModelKeepsItsCountAndBounds) {
+  auto build = [] {
+    MeshBuilder part;
+    part.box({0, 0.5f, 0}, {1, 1, 1}, Color::white());
+    MeshBuilder mb;
+    mb.box({0, 1, 0}, {2, 2, 4}, hex(0x884422));
+    mb.triangle({0, 3, 0}, {1, 3, 0}, {0, 4, 0}, Color::white());
+    mb.quad_xz({5, 0, 0}, {2, 2}, Color::white());
+    mb.merge(part.build(), glm::translate(Mat4(1.0f), Vec3(-6, 0, 1)));
+    return mb.build();
+  };
+  const Mesh full = build();
+  Mesh::set_keep_geometry(false);
+  const Mesh counted = build();
+  Mesh copy = counted;
+  Mesh::set_keep_geometry(true);
+
+  EXPECT_TRUE(counted.vertices().empty());
+  EXPECT_TRUE(counted.indices().empty());
+  ASSERT_GT(full.triangle_count(), 0u);
+  for (const Mesh* m : {&counted, static_cast<const Mesh*>(&copy)}) {
+    EXPECT_EQ(m->triangle_count(), full.triangle_count());
+    EXPECT_FALSE(m->empty());
+    EXPECT_EQ(m->bounds().min, full.bounds().min);
+    EXPECT_EQ(m->bounds().max, full.bounds().max);
+  }
+  // Cleared, it is empty again; with geometry back on it stores faces as usual.
+  copy.clear();
+  EXPECT_TRUE(copy.empty());
+  copy.add_quad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, Color::white());
+  EXPECT_EQ(copy.vertices().size(), 4u);
+  EXPECT_EQ(copy.triangle_count(), 2u);
+}
+
 }  // namespace
 }  // namespace engine
