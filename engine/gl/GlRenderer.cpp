@@ -68,7 +68,7 @@ uniform float u_shadow_strength;
 uniform float u_shadow_texel;
 uniform vec3 u_camera_pos;
 uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;
+uniform vec2 u_fog_range;  // start (metres), 1 / (end - start)
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
@@ -107,7 +107,7 @@ void main() {
   }
   if (u_use_fog != 0) {
     float d = length(v_world - u_camera_pos);
-    float f = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1.0), 0.0, 1.0);
+    float f = clamp((d - u_fog_range.x) * u_fog_range.y, 0.0, 1.0);
     color = mix(color, u_fog_color, f * f * (3.0 - 2.0 * f));
   }
   o_color = vec4(color, albedo.a);
@@ -323,7 +323,7 @@ void GlRenderer::collect(std::vector<DrawItem>& out, const Mat4& view_proj, std:
     if (!(b.layers & layer) || (shadow_casters_only && !b.cast_shadows)) continue;
     if (!box_visible(planes, b.bounds) || too_far(b.bounds)) continue;
     out.push_back({nullptr, &b, Mat4(1.0f), b.material.get(), glm::length(b.bounds.center() - eye),
-                   nearest(b.bounds, eye)});
+                   nearest(b.bounds, eye), b.bounds});
   }
   for (MeshRenderer* r : renderers()) {
     if (r->is_static() || !r->visible() || !(r->layers() & layer)) continue;
@@ -332,7 +332,7 @@ void GlRenderer::collect(std::vector<DrawItem>& out, const Mat4& view_proj, std:
     const Aabb bounds = r->mesh()->bounds().transformed(model);
     if (!box_visible(planes, bounds) || too_far(bounds)) continue;
     out.push_back({r, nullptr, model, r->material().get(), glm::length(bounds.center() - eye),
-                   nearest(bounds, eye)});
+                   nearest(bounds, eye), bounds});
   }
 }
 
@@ -360,7 +360,7 @@ void GlRenderer::merge_dynamic(std::vector<DrawItem>& items, std::vector<Merged>
     m.gpu.upload(m.mesh);
     // First of its material: it holds the truck, the nearest thing in view, which hides much
     // of the town behind it.
-    items.push_back({nullptr, nullptr, Mat4(1.0f), m.material, 0.0f, 0.0f, &m.gpu});
+    items.push_back({nullptr, nullptr, Mat4(1.0f), m.material, 0.0f, 0.0f, Aabb{}, &m.gpu});
   }
 }
 
@@ -515,13 +515,31 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
   collect(casters, shadow_view_proj(focus, light_dir, radius * 0.5f, s.size / 2),
           MeshRenderer::kWorld, true, Vec3(0.0f), false);
   if (casters.empty()) return;
-  saved_ = {saved_.map, x0, y0, x1 - x0, y1 - y0, true};
-  copy_depth(s, x0, y0, saved_.map, 0, 0, saved_.w, saved_.h);
+  // Only the texels under the casters' bounds can change: those are saved (a truck's shadow is
+  // a fraction of the square), one texel wider for the rounding.
+  Vec2 lo{1e9f}, hi{-1e9f};
+  for (const DrawItem& it : casters)
+    for (int k = 0; k < 8; ++k) {
+      const Vec3 corner{(k & 1) ? it.bounds.max.x : it.bounds.min.x,
+                        (k & 2) ? it.bounds.max.y : it.bounds.min.y,
+                        (k & 4) ? it.bounds.max.z : it.bounds.min.z};
+      const Vec2 t =
+          (Vec2(s.view_proj * Vec4(corner, 1.0f)) * 0.5f + 0.5f) * static_cast<float>(s.size);
+      lo = glm::min(lo, t);
+      hi = glm::max(hi, t);
+    }
+  const int bx0 = std::max(x0, static_cast<int>(std::floor(lo.x)) - 1);
+  const int by0 = std::max(y0, static_cast<int>(std::floor(lo.y)) - 1);
+  const int bx1 = std::min(x1, static_cast<int>(std::ceil(hi.x)) + 1);
+  const int by1 = std::min(y1, static_cast<int>(std::ceil(hi.y)) + 1);
+  if (bx1 <= bx0 || by1 <= by0) return;
+  saved_ = {saved_.map, bx0, by0, bx1 - bx0, by1 - by0, true};
+  copy_depth(s, bx0, by0, saved_.map, 0, 0, saved_.w, saved_.h);
   merge_dynamic(casters, merged_shadow_);
   glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
   glViewport(0, 0, s.size, s.size);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(x0, y0, x1 - x0, y1 - y0);
+  glScissor(bx0, by0, bx1 - bx0, by1 - by0);
   draw_shadow_casters(casters, s.view_proj);
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -621,7 +639,7 @@ void GlRenderer::render_world_pass(int width, int height) {
     sh.set("u_use_fog", env.fog ? 1 : 0);
     sh.set("u_camera_pos", eye);
     sh.set("u_fog_color", rgb(env.fog_color));
-    sh.set("u_fog_range", Vec2(env.fog_start, env.fog_end));
+    sh.set("u_fog_range", Vec2(env.fog_start, 1.0f / std::max(env.fog_end - env.fog_start, 1.0f)));
     sh.set("u_texture", 0);
     sh.set("u_shadow_map", 1);
   });

@@ -96,6 +96,7 @@ class GlRenderer {
     const Material* material = nullptr;
     float distance = 0.0f;     // metres from the camera, for sorting see-through surfaces
     float nearest = 0.0f;      // metres from the camera to the closest point of the bounds
+    Aabb bounds;               // world space
     GlMesh* merged = nullptr;  // set for moving renderers merged into one world-space mesh
   };
   // The moving renderers of one material merged into one world-space mesh each frame: a few
