@@ -2,7 +2,8 @@
 // measured mid-mission while the truck drives, with the minimap, shadows and the HUD on; against
 // a bare clear-and-swap of the same window in the same run. Reports median and p99 wall frame
 // time, main-thread CPU, draw calls and triangles per pass and the peak memory; and the time to
-// the first frame of the game against that of a bare window. Needs a display (xvfb-run).
+// the first frame of the game against that of a bare window. Needs a display (xvfb-run). The
+// driving frame is measured at each render quality (BM_DrivingFrame is high, the default).
 //
 // The autopilot's own decisions are timed apart (autopilot_ms) and left out of the frame: a
 // player's thumbs cost the frame nothing.
@@ -101,13 +102,15 @@ void BM_ClearAndSwap(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-void BM_DrivingFrame(benchmark::State& state) {
+// At the given render quality (high unless named: the picture a player gets by default).
+void driving_frame(benchmark::State& state, engine::QualityLevel level) {
   auto* w = window();
   if (!w) {
     state.SkipWithError("no display");
     return;
   }
   Game g(*w);
+  g.renderer->set_quality(engine::RenderQuality::of(level));
   engine::Engine& e = g.engine();
   // Up to the measured moment: every frame stepped, every thirtieth drawn (uploads and batches are
   // built as in play, without spending the warm-up's wall time on pictures).
@@ -169,7 +172,20 @@ void BM_DrivingFrame(benchmark::State& state) {
   state.counters["game_s"] = e.unscaled_time();
   state.counters["truck_kmh"] = speed_sum / n;
 }
+void BM_DrivingFrame(benchmark::State& state) {
+  driving_frame(state, engine::QualityLevel::High);
+}
 BENCHMARK(BM_DrivingFrame)->Unit(benchmark::kMillisecond)->Iterations(180);
+// The cheaper levels a slow device is given: a smaller shadow map, a shorter draw distance and
+// the 3D view drawn at fewer pixels.
+void BM_DrivingFrameMedium(benchmark::State& state) {
+  driving_frame(state, engine::QualityLevel::Medium);
+}
+BENCHMARK(BM_DrivingFrameMedium)->Unit(benchmark::kMillisecond)->Iterations(180);
+void BM_DrivingFrameLow(benchmark::State& state) {
+  driving_frame(state, engine::QualityLevel::Low);
+}
+BENCHMARK(BM_DrivingFrameLow)->Unit(benchmark::kMillisecond)->Iterations(180);
 
 // From nothing to the first frame on screen: a bare window (open, clear, swap) against the game
 // (open, load content, compile shaders, build the first scene, step, draw, swap).

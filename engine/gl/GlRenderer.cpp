@@ -212,6 +212,7 @@ GlRenderer::GlRenderer(int shadow_map_size)
 GlRenderer::~GlRenderer() {
   ui_.reset();
   release_minimap_layer();
+  release_scene_target();
   meshes_.clear();
   for (ShadowMap* m : {&static_shadow_, &saved_.map}) {
     glDeleteFramebuffers(1, &m->fbo);
@@ -570,7 +571,48 @@ void GlRenderer::render_world(int width, int height) {
   const std::int64_t tris0 = triangles_;
   const int shadow_calls0 = stats_.shadow.draw_calls;
   const std::int64_t shadow_tris0 = stats_.shadow.triangles;
-  render_world_pass(width, height);
+  const float k = std::clamp(quality_.resolution_scale, 0.25f, 1.0f);
+  if (k < 1.0f && width > 0 && height > 0) {
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * k)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * k)));
+    SceneTarget& t = scene_target_;
+    if (t.width != w || t.height != h) {
+      release_scene_target();
+      glGenRenderbuffers(1, &t.color);
+      glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+      glGenRenderbuffers(1, &t.depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+      glGenFramebuffers(1, &t.fbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+      t.width = w;
+      t.height = h;
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::once(LogLevel::Error, "GlRenderer:scene-target",
+                  "GlRenderer: the reduced-resolution target is incomplete; drawing at full size");
+        release_scene_target();
+        t.width = w;  // not retried every frame
+        t.height = h;
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    if (t.fbo) {
+      world_fbo_ = t.fbo;
+      render_world_pass(w, h);
+      world_fbo_ = 0;
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+      render_world_pass(width, height);
+    }
+  } else {
+    render_world_pass(width, height);
+  }
   // The world pass's own share: all it submitted less its shadow map.
   account(stats_.world, draw_calls_, triangles_, calls0, tris0);
   stats_.world.draw_calls -= stats_.shadow.draw_calls - shadow_calls0;
@@ -587,7 +629,7 @@ void GlRenderer::render_world_pass(int width, int height) {
     env.fog_end = quality_.draw_distance;
     env.fog_start = std::min(env.fog_start, env.fog_end * 0.5f);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, world_fbo_);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -603,6 +645,7 @@ void GlRenderer::render_world_pass(int width, int height) {
   const bool shadows = light && light->shadows() && shadow_size_ > 0;
 
   if (shadows) render_shadow_map(shadow_focus(*camera), light_dir, env.shadow_radius);
+  glBindFramebuffer(GL_FRAMEBUFFER, world_fbo_);
   glViewport(0, 0, width, height);
 
   const Mat4 view = camera->view_matrix();
@@ -670,6 +713,14 @@ void GlRenderer::render_minimap(const MinimapView& v, int width, int height) {
   const std::int64_t tris0 = triangles_;
   render_minimap_pass(v, width, height);
   account(stats_.minimap, draw_calls_, triangles_, calls0, tris0);
+}
+
+void GlRenderer::release_scene_target() {
+  SceneTarget& t = scene_target_;
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  if (t.color) glDeleteRenderbuffers(1, &t.color);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  t = SceneTarget{};
 }
 
 void GlRenderer::release_minimap_layer() {

@@ -167,7 +167,17 @@ class GlRenderer {
   void set_minimap_lighting(const Mat4& view_proj);
   void release_minimap_layer();
 
+  // The 3D view below full resolution (RenderQuality::resolution_scale): drawn here, then
+  // stretched into the window.
+  struct SceneTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  void release_scene_target();
+
   GlTextures textures_;
+  SceneTarget scene_target_;
+  GLuint world_fbo_ = 0;  // where the world pass draws: the window, or scene_target_
   MinimapLayer minimap_layer_;
   // The map's lines (MinimapView::lines), rebuilt and uploaded only when they change (a route
   // shortens a little on most frames, but stands still while the truck does).

@@ -7,13 +7,17 @@
 namespace engine {
 
 // How much the renderer may spend on a frame. Lower levels change the picture where it saves the
-// most on a weak device: a coarser shadow map and a shorter draw distance (the fog closes in
-// front of it, so the cut is not seen).
+// most on a weak device: a coarser shadow map, a shorter draw distance (the fog closes in
+// front of it, so the cut is not seen) and fewer pixels in the 3D view.
 enum class QualityLevel { Low, Medium, High };
 
 struct RenderQuality {
   int shadow_map_size = 2048;    // texels per side of the still town's map; 0: no shadows
   float draw_distance = 600.0f;  // metres from the camera beyond which nothing is drawn
+  // Share of the window's width and height the 3D view is drawn at, then stretched to the
+  // window; the minimap and the HUD stay at full resolution. A software or phone GPU spends
+  // most of a frame shading the view's pixels.
+  float resolution_scale = 1.0f;
 
   static RenderQuality of(QualityLevel level);
   static std::optional<QualityLevel> parse(std::string_view name);  // "low", "medium", "high"

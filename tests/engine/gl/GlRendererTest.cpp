@@ -255,6 +255,27 @@ TEST_F(GlRendererTest, ALowerQualityDrawsNothingBeyondItsDrawDistance) {
   EXPECT_TRUE(at(frame(), kW / 2, kH / 2).red());
 }
 
+// A reduced resolution draws the view smaller and stretches it over the whole window.
+TEST_F(GlRendererTest, AReducedResolutionViewStillFillsTheWindow) {
+  build(red_box_scene);
+  auto red_share = [&](const std::vector<std::uint8_t>& img, int x0, int x1) {
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = x0; x < x1; ++x) n += at(img, x, y).red() ? 1 : 0;
+    return n;
+  };
+  const auto full = frame();
+  renderer_->set_quality({1024, 600.0f, 0.5f});
+  const auto half = frame();
+  const int a = red_share(full, 0, kW), b = red_share(half, 0, kW);
+  ASSERT_GT(a, 500);
+  EXPECT_NEAR(b, a, a * 0.1);
+  // The box is in the middle of the window, as at full size: as much of it right of the centre
+  // as left.
+  EXPECT_NEAR(red_share(half, kW / 2, kW), red_share(half, 0, kW / 2), a * 0.1);
+  EXPECT_NEAR(at(half, 2, 2).b, at(full, 2, 2).b, 12) << "the sky reaches the corner";
+}
+
 TEST_F(GlRendererTest, ScrollingTheMarkerTextureOffsetMovesItsStripes) {
   std::shared_ptr<Material> marker;
   build([&](Scene& s) {

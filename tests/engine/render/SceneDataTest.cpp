@@ -143,6 +143,9 @@ TEST(RenderQuality, NamesRoundTripAndLowerLevelsCostLess) {
   EXPECT_LT(medium.shadow_map_size, high.shadow_map_size);
   EXPECT_LT(low.draw_distance, medium.draw_distance);
   EXPECT_LT(medium.draw_distance, high.draw_distance);
+  EXPECT_LT(low.resolution_scale, medium.resolution_scale);
+  EXPECT_LT(medium.resolution_scale, high.resolution_scale);
+  EXPECT_EQ(high.resolution_scale, 1.0f) << "high keeps the full picture";
 }
 
 TEST(QualityProbe, ChoosesFromTheMedianFrameAfterTheWarmup) {
