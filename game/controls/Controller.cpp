@@ -49,6 +49,13 @@ void Controller::start() {
   SetToggle_Status();
 }
 
+void Controller::update() {
+  const int scheme = static_cast<int>(Settings().scheme());
+  if (scheme == previousInd || scheme < 0 || scheme >= kSchemeCount) return;
+  buttonIndex = scheme;
+  ChangeSprite();
+}
+
 void Controller::SetToggle_Status() {
   engine::Prefs& store = SavedProgress::store();
   soundVal = store.get_int(PrefKeys::SoundValue);

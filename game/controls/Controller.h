@@ -41,6 +41,9 @@ class Controller : public engine::Behaviour {
 
   // The setup step, the first time the screen is shown.
   void start() override;
+  // Follows a scheme changed from outside the screen (tilt steering falling back to the
+  // buttons where the motion sensor is missing or refused), so the highlight stays true.
+  void update() override;
 
   void SetToggle_Status();
   void GyroSensitivity();

@@ -1,16 +1,47 @@
 #include "game/presentation/SaveNotice.h"
 
+#include <optional>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace game {
+
+namespace {
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The object's laid-out rectangle in screen pixels (every canvas has its own scale).
+std::optional<engine::Rect> on_screen(const engine::GameObject& o) {
+  const engine::Canvas* canvas = o.get_component_in_parent<engine::Canvas>();
+  if (!canvas) return std::nullopt;
+  return canvas->canvas_to_screen(engine::RectTransform::rect_of(o));
+}
+
+bool under(const engine::GameObject& o, const engine::GameObject& root) {
+  for (const engine::GameObject* p = &o; p; p = p->parent())
+    if (p == &root) return true;
+  return false;
+}
+
+}  // namespace
 
 std::string SaveNotice::cannot_save_text(const std::string& reason) {
   return reason.empty() ? "Progress cannot be saved" : "Progress cannot be saved: " + reason;
 }
 
 void SaveNotice::awake() {
-  if (panel) panel->set_active(false);
+  if (panel) {
+    panel->set_active(false);
+    if (const auto* rt = panel->get_component<engine::RectTransform>())
+      first_top_ = rt->anchored_position().y;
+  }
   const engine::Prefs* prefs = engine::Prefs::current();
   if (!prefs) return;
   // A scene that opens while saving fails says so at once; one that opens after saving came
@@ -41,6 +72,32 @@ void SaveNotice::update() {
     hide_at_ = -1.0;
     if (panel) panel->set_active(false);
   }
+  // The screen under the notice changes (a menu opens, the window turns), so every frame.
+  if (panel && panel->active_in_hierarchy()) keep_clear();
+}
+
+void SaveNotice::keep_clear() {
+  auto* rt = panel ? panel->get_component<engine::RectTransform>() : nullptr;
+  const engine::Canvas* canvas = panel ? panel->get_component_in_parent<engine::Canvas>() : nullptr;
+  if (!rt || !canvas || first_top_ < 0.0f) return;
+  const engine::Engine& e = engine::Engine::current();
+  std::vector<engine::Rect> keep_clear_of;
+  for (const engine::Selectable* s : e.find_objects_of_type<engine::Selectable>())
+    if (const auto r = on_screen(s->game_object())) keep_clear_of.push_back(*r);
+  for (const engine::Text* t : e.find_objects_of_type<engine::Text>())
+    if (!t->text().empty() && !under(t->game_object(), *panel))
+      if (const auto r = on_screen(t->game_object())) keep_clear_of.push_back(*r);
+
+  const float height = rt->size_delta().y;
+  const float bottom = canvas->size().y;
+  for (float top = first_top_; top + height <= bottom; top += kStep) {
+    rt->set_anchored_position({rt->anchored_position().x, top});
+    const auto here = on_screen(*panel);
+    bool free = here.has_value();
+    for (const engine::Rect& r : keep_clear_of) free = free && !overlap(*here, r);
+    if (free) return;
+  }
+  rt->set_anchored_position({rt->anchored_position().x, first_top_});
 }
 
 void SaveNotice::show(const std::string& text) {

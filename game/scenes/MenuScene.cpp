@@ -127,9 +127,12 @@ void build_main_menu(const Screens& m) {
             UiStyle::kGo);
   const char* row[] = {"Setting", "Rate", "More", "Exit"};
   const char* labels[] = {"Settings", "Rate us", "More games", "Exit"};
+  // The row keeps its distance from the bottom edge (centres 240 units up: 300 below the
+  // middle on a 16:9 screen), so on a wide phone screen, whose canvas is shorter, it stays
+  // above the video offer in the bottom-left corner instead of running into it.
   for (int i = 0; i < 4; ++i)
-    ui.button(m.menuPanel, row[i], Place::centre({-495 + 330.0f * i, 300}, {300, 110}), labels[i],
-              &menu, row[i]);
+    ui.button(m.menuPanel, row[i], Place{{0.5f, 1}, {-495 + 330.0f * i, -240}, {300, 110}},
+              labels[i], &menu, row[i]);
   ui.button(m.menuPanel, "GetCashBtn", Place::at({0, 1}, {40, -40}, {620, 110}), kWatchVideoLabel,
             &menu, "GetCashBtn", {}, UiStyle::kAccent);
 }
@@ -202,7 +205,8 @@ void build_garage(const Screens& m) {
   garage.selectBtn = ui.button(m.garageUi, "SelectBtn", Place::at({0.5f, 1}, {0, -80}, {420, 120}),
                                "Select", &garage, "SelectBtn", {}, UiStyle::kGo)
                          .game_object();
-  garage.getCoinBtn = ui.button(m.garageUi, "GetCoins", Place::at({1, 1}, {-40, -40}, {620, 110}),
+  // 560 wide: on a 4:3 screen it then ends left of Select, which stands at the middle.
+  garage.getCoinBtn = ui.button(m.garageUi, "GetCoins", Place::at({1, 1}, {-40, -40}, {560, 110}),
                                 kWatchVideoLabel, &garage, "GetCashBtn", {}, UiStyle::kAccent)
                           .game_object();
   ui.button(m.garageUi, "TuggleLeft", Place::at({0, 0.5f}, {40, -120}, {150, 200}), "<", &garage,

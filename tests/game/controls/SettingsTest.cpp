@@ -168,6 +168,13 @@ TEST_F(SettingsTest, SchemeButtonsMoveTheHighlightAndSetThePackageAndTheSliderSe
   // The choice lives for the run: a new visit of the scene shows it again.
   open_settings();
   EXPECT_EQ(schemes(), "clicked0 normal1 normal2 normal3 ");
+
+  // Changed from outside (tilt falling back to the buttons): the highlight follows, silently.
+  const std::size_t clicked = clicks();
+  ControlSettings::instance().set_scheme(SteeringScheme::TouchButtons);
+  engine.step(kDt);
+  EXPECT_EQ(schemes(), "normal0 clicked1 normal2 normal3 ");
+  EXPECT_EQ(clicks(), clicked);
 }
 
 TEST_F(SettingsTest, SoundAndMusicTogglesSwitch0point1sAfterThePress) {
