@@ -199,6 +199,8 @@ int main(int argc, char** argv) {
         const engine::QualityLevel level = probe->choice();
         renderer.set_quality(engine::RenderQuality::of(level));
         rt.prefs().set_string(game::PrefKeys::RenderQuality, engine::RenderQuality::name(level));
+        std::fprintf(stderr, "skipwagon: render quality %s, from a median frame of %.1f ms\n",
+                     engine::RenderQuality::name(level), probe->median() * 1e3);
         probe.reset();
       }
     }

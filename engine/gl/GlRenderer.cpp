@@ -25,8 +25,6 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec2 a_uv;
-uniform mat4 u_model;
-uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_view_proj;
 uniform vec4 u_uv_transform;  // scale xy, offset zw
@@ -38,9 +36,9 @@ out vec3 v_shadow;
 out vec2 v_uv;
 #endif
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 world = vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = normalize(u_normal_matrix * a_normal);
+  v_normal = normalize(a_normal);
   v_color = a_color;
 #ifdef TEXTURED
   v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
@@ -337,31 +335,44 @@ void GlRenderer::collect(std::vector<DrawItem>& out, const Mat4& view_proj, std:
   }
 }
 
-void GlRenderer::merge_dynamic(std::vector<DrawItem>& items, std::vector<Merged>& pool) {
-  for (Merged& m : pool) {
-    m.material = nullptr;
-    m.mesh.clear();
-  }
+void GlRenderer::merge_dynamic(std::vector<DrawItem>& items, std::deque<Merged>& pool) {
+  // The pool keeps its meshes between frames (their buffers are reused), so it only grows: to
+  // the number of materials and see-through things in view at once.
   std::size_t used = 0;
-  std::erase_if(items, [&](const DrawItem& it) {
-    if (!it.renderer || it.material->transparent()) return false;
-    auto m = std::find_if(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(used),
-                          [&](const Merged& x) { return x.material == it.material; });
-    if (m == pool.begin() + static_cast<std::ptrdiff_t>(used)) {
-      if (used == pool.size()) pool.emplace_back();
-      m = pool.begin() + static_cast<std::ptrdiff_t>(used++);
-      m->material = it.material;
+  auto take = [&](const Material* material, bool alone) -> Merged& {
+    if (used == pool.size()) pool.emplace_back();
+    Merged& m = pool[used++];
+    m.material = material;
+    m.alone = alone;
+    m.mesh.clear();
+    return m;
+  };
+  const std::size_t shared0 = used;
+  std::erase_if(items, [&](DrawItem& it) {
+    if (!it.renderer) return false;
+    if (it.material->transparent()) {
+      // Drawn on its own, in its place in the far-to-near order.
+      Merged& m = take(it.material, true);
+      m.mesh.append(*it.renderer->mesh(), it.model);
+      it.renderer = nullptr;
+      it.merged = &m.gpu;
+      return false;
     }
-    m->mesh.append(*it.renderer->mesh(), it.model);
+    auto m = std::find_if(pool.begin() + static_cast<std::ptrdiff_t>(shared0),
+                          pool.begin() + static_cast<std::ptrdiff_t>(used),
+                          [&](const Merged& x) { return !x.alone && x.material == it.material; });
+    Merged& into =
+        m == pool.begin() + static_cast<std::ptrdiff_t>(used) ? take(it.material, false) : *m;
+    into.mesh.append(*it.renderer->mesh(), it.model);
     return true;
   });
-  pool.resize(std::max<std::size_t>(used, 1));  // one kept for the next frame's buffers
   for (std::size_t i = 0; i < used; ++i) {
     Merged& m = pool[i];
     m.gpu.upload(m.mesh);
     // First of its material: it holds the truck, the nearest thing in view, which hides much
     // of the town behind it.
-    items.push_back({nullptr, nullptr, Mat4(1.0f), m.material, 0.0f, 0.0f, Aabb{}, &m.gpu});
+    if (!m.alone)
+      items.push_back({nullptr, nullptr, Mat4(1.0f), m.material, 0.0f, 0.0f, Aabb{}, &m.gpu});
   }
 }
 
@@ -390,8 +401,8 @@ void GlRenderer::draw_items(const std::vector<DrawItem>& items, GlShader* depth)
       apply_material(*shader, *it.material);
       current = it.material;
     }
-    shader->set("u_model", it.model);
-    if (!depth) shader->set("u_normal_matrix", glm::transpose(glm::inverse(glm::mat3(it.model))));
+    // The lit programs draw world-space meshes only (static batches, merged moving things).
+    if (depth) shader->set("u_model", it.model);
     gpu.draw();
     ++draw_calls_;
     triangles_ += gpu.index_count() / 3;
@@ -919,8 +930,6 @@ void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height
   if (minimap_layer_.quad) {
     glDisable(GL_DEPTH_TEST);
     lit_tex_.use();
-    lit_tex_.set("u_model", Mat4(1.0f));
-    lit_tex_.set("u_normal_matrix", glm::mat3(1.0f));
     lit_tex_.set("u_base_color", Color::white());
     lit_tex_.set("u_unlit", 1);
     lit_tex_.set("u_uv_transform", Vec4(1.0f, 1.0f, 0.0f, 0.0f));
@@ -941,8 +950,6 @@ void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height
     }
     // Vertex colours only: the untextured program.
     lit_.use();
-    lit_.set("u_model", Mat4(1.0f));
-    lit_.set("u_normal_matrix", glm::mat3(1.0f));
     lit_.set("u_base_color", Color::white());
     lit_.set("u_unlit", 1);
     minimap_lines_->draw();
@@ -951,6 +958,7 @@ void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height
   // 3. The moving things: dynamic renderers of the minimap layer.
   std::vector<DrawItem> items;
   collect(items, view_proj, MeshRenderer::kMinimap, false, v.centre, false);
+  merge_dynamic(items, merged_minimap_);
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
     return a.material->transparent() < b.material->transparent();
   });

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -103,12 +104,14 @@ class GlRenderer {
   // thousand vertices moved on the CPU cost far less than a draw call per wheel and limb.
   struct Merged {
     const Material* material = nullptr;
+    bool alone = false;  // one see-through renderer, not shared by its material
     Mesh mesh;
     GlMesh gpu;
   };
-  // Replaces the opaque moving renderers of `items` by one merged item per material, built in
-  // `pool` (kept between frames so its buffers are reused).
-  void merge_dynamic(std::vector<DrawItem>& items, std::vector<Merged>& pool);
+  // Puts the moving renderers of `items` into world space, as the lit programs draw: the opaque
+  // ones as one merged item per material, each see-through one as its own (it keeps its place
+  // in the far-to-near order). Built in `pool`, kept between frames so its buffers are reused.
+  void merge_dynamic(std::vector<DrawItem>& items, std::deque<Merged>& pool);
 
   void collect(std::vector<DrawItem>& out, const Mat4& view_proj, std::uint32_t layer,
                bool shadow_casters_only, const Vec3& eye, bool with_static = true,
@@ -204,7 +207,7 @@ class GlRenderer {
   std::optional<Vec3> shadow_focus_;
   std::uint64_t frame_ = 0;
   std::vector<MeshRenderer*> renderers_;
-  std::vector<Merged> merged_world_, merged_shadow_;
+  std::deque<Merged> merged_world_, merged_shadow_, merged_minimap_;
   std::uint64_t renderers_frame_ = ~std::uint64_t{0};
   int draw_calls_ = 0;
   std::int64_t triangles_ = 0;  // since begin_frame(), all passes

@@ -44,11 +44,16 @@ void QualityProbe::add_frame(double seconds) {
   times_.push_back(seconds);
 }
 
-QualityLevel QualityProbe::choice() const {
-  if (times_.empty()) return QualityLevel::High;
+double QualityProbe::median() const {
+  if (times_.empty()) return 0.0;
   std::vector<double> t = times_;
   std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
-  const double median = t[t.size() / 2];
+  return t[t.size() / 2];
+}
+
+QualityLevel QualityProbe::choice() const {
+  if (times_.empty()) return QualityLevel::High;
+  const double median = this->median();
   if (median <= 1.0 / 45.0) return QualityLevel::High;
   if (median <= 1.0 / 28.0) return QualityLevel::Medium;
   return QualityLevel::Low;

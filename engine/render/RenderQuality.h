@@ -36,6 +36,8 @@ class QualityProbe {
   bool done() const { return static_cast<int>(times_.size()) >= samples_; }
   // Only meaningful once done().
   QualityLevel choice() const;
+  // Seconds: the median of the frames taken so far (0 before any).
+  double median() const;
 
  private:
   int warmup_, samples_;
