@@ -4,7 +4,8 @@
 // (GO held while steering); sound, fullscreen, the landscape lock and the motion sensor from the
 // first tap, and tilt steering falling back to the buttons when the sensor is refused; a phone
 // turned upright and a hidden page pause the mission; a reload keeps the consent and the
-// coins; refused storage shows the save notice and the game plays on.
+// coins; refused storage shows the save notice and the game plays on; without a motion sensor
+// Tilt falls back to the buttons.
 //   node journey.test.js SITE_DIR SHOT_DIR
 'use strict';
 const assert = require('assert');
@@ -170,6 +171,14 @@ async function refusedStorage(browser, url) {
   await g.sleep(3);
   assert.ok(notice(await g.state2()), 'the notice stays while saving fails');
   await g.shot('web-storage-refused');
+  // This phone reports no motion at all (and asks no permission): Tilt falls back at once.
+  await g.tap('MainMenu.Setting');
+  await g.waitFor('the settings', async () => !(await g.find('Controller.SetMobileController(0)')).error, 10);
+  await g.sleep(1);
+  await g.tap('Controller.SetMobileController(0)');
+  await g.page.waitForSelector('#toast', { state: 'visible', timeout: 5000 });
+  assert.match(await g.page.textContent('#toast'), /which this device does not offer here/);
+  assert.strictEqual((await g.controls()).scheme, 'TouchButtons', 'the buttons steer without a sensor');
   await ctx.close();
 }
 
