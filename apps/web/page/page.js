@@ -63,10 +63,13 @@
   // From the first tap, click or key (browsers allow these only from a user's gesture):
   // fullscreen, then the landscape lock (which most browsers grant only in fullscreen), and
   // the motion sensor where the browser asks the player first (iOS 13+). A finger counts as a
-  // gesture when it lifts, not when it lands, so this waits for the pointer's release.
+  // gesture when it lifts, not when it lands, and browsers differ in which of the lifting
+  // events carries it: this runs on the first of them that does.
+  const gestureEvents = ['pointerup', 'touchend', 'click', 'keydown'];
   function firstGesture() {
-    window.removeEventListener('pointerup', firstGesture, true);
-    window.removeEventListener('keydown', firstGesture, true);
+    const activation = navigator.userActivation;
+    if (activation && !activation.isActive) return;
+    gestureEvents.forEach((t) => window.removeEventListener(t, firstGesture, true));
     const root = document.documentElement;
     const fs = root.requestFullscreen || root.webkitRequestFullscreen;
     if (fs && touchDevice) {
@@ -88,8 +91,7 @@
       Promise.all(asks).then((granted) => { page.tiltRefused = !granted.includes(true); });
     }
   }
-  window.addEventListener('pointerup', firstGesture, true);
-  window.addEventListener('keydown', firstGesture, true);
+  gestureEvents.forEach((t) => window.addEventListener(t, firstGesture, true));
   // No long-press menu, no pinch zoom (iOS ignores user-scalable=no), no double-tap zoom.
   document.addEventListener('contextmenu', (e) => e.preventDefault());
   document.addEventListener('gesturestart', (e) => e.preventDefault());
