@@ -128,7 +128,7 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
     if (frame % 30 == 0) g.render(*w);
   }
   bench::FrameTimes t;
-  std::vector<double> autopilot_ms;
+  std::vector<double> autopilot_ms, step_cpu, render_cpu;
   engine::GlRenderer::FrameStats sum;
   int frames = 0;
   double speed_sum = 0.0;  // km/h, to show the truck was driving while measured
@@ -138,10 +138,15 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
     autopilot_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a0).count());
     t.begin();
     w->poll_events();
+    const double s0 = bench::thread_cpu_ms();
     e.step(kDt);
+    const double s1 = bench::thread_cpu_ms();
     g.render(*w);
+    const double s2 = bench::thread_cpu_ms();
     w->swap_buffers();
     t.end();
+    step_cpu.push_back(s1 - s0);
+    render_cpu.push_back(s2 - s1);
     const auto& s = g.renderer->frame_stats();
     for (auto [total, pass] : {std::pair{&sum.shadow, &s.shadow},
                                {&sum.world, &s.world},
@@ -169,6 +174,10 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
   state.counters["ktris_world"] = static_cast<double>(sum.world.triangles) / n / 1e3;
   state.counters["ktris_minimap"] = static_cast<double>(sum.minimap.triangles) / n / 1e3;
   state.counters["autopilot_ms"] = bench::median(autopilot_ms);
+  // The main thread's CPU split: the game's step (logic, physics) and the renderer's calls up
+  // to the swap (llvmpipe shades vertices and bins triangles inside them).
+  state.counters["step_cpu_ms"] = bench::median(step_cpu);
+  state.counters["render_cpu_ms"] = bench::median(render_cpu);
   state.counters["game_s"] = e.unscaled_time();
   state.counters["truck_kmh"] = speed_sum / n;
 }

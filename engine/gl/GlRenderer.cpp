@@ -522,7 +522,8 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
   const int x0 = std::clamp(cx - half, 0, s.size), x1 = std::clamp(cx + half, 0, s.size);
   const int y0 = std::clamp(cy - half, 0, s.size), y1 = std::clamp(cy + half, 0, s.size);
   if (x1 <= x0 || y1 <= y0 || saved_.map.size < std::max(x1 - x0, y1 - y0)) return;
-  std::vector<DrawItem> casters;
+  std::vector<DrawItem>& casters = scratch_[0];
+  casters.clear();
   // The moving things within that square, as the light sees them.
   collect(casters, shadow_view_proj(focus, light_dir, radius * 0.5f, s.size / 2),
           MeshRenderer::kWorld, true, Vec3(0.0f), false);
@@ -663,11 +664,15 @@ void GlRenderer::render_world_pass(int width, int height) {
   const Mat4 proj = camera->projection_matrix(static_cast<float>(width) / height);
   const Mat4 view_proj = proj * view;
   const Vec3 eye = camera->game_object().transform().position();
-  std::vector<DrawItem> items;
+  std::vector<DrawItem>& items = scratch_[0];
+  items.clear();
   collect(items, view_proj, MeshRenderer::kWorld, false, eye, true, quality_.draw_distance);
   for (const DrawItem& it : items) (it.batch ? static_drawn_ : dynamic_drawn_)++;
   merge_dynamic(items, merged_world_);
-  std::vector<DrawItem> opaque, blended;
+  std::vector<DrawItem>& opaque = scratch_[1];
+  std::vector<DrawItem>& blended = scratch_[2];
+  opaque.clear();
+  blended.clear();
   for (const DrawItem& it : items) (it.material->transparent() ? blended : opaque).push_back(it);
   // Fewer texture and uniform changes when surfaces of one material follow each other, and
   // within a material near to far, so the depth test spares the shading of what is hidden.
@@ -921,7 +926,8 @@ void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   // 1. The static pieces too wide for the picture (the ground), then the town, drawn once: one
   //    textured quad over them.
-  std::vector<DrawItem> live;
+  std::vector<DrawItem>& live = scratch_[0];
+  live.clear();
   const auto planes = frustum_planes(view_proj);
   for (const StaticBatcher::Batch* b : minimap_layer_.live)
     if (box_visible(planes, b->bounds))
@@ -956,7 +962,8 @@ void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height
     ++draw_calls_;
   }
   // 3. The moving things: dynamic renderers of the minimap layer.
-  std::vector<DrawItem> items;
+  std::vector<DrawItem>& items = scratch_[1];
+  items.clear();
   collect(items, view_proj, MeshRenderer::kMinimap, false, v.centre, false);
   merge_dynamic(items, merged_minimap_);
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {

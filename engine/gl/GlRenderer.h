@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -208,6 +209,8 @@ class GlRenderer {
   std::uint64_t frame_ = 0;
   std::vector<MeshRenderer*> renderers_;
   std::deque<Merged> merged_world_, merged_shadow_, merged_minimap_;
+  // Draw lists reused by the passes (each pass clears what it takes), so a frame allocates none.
+  std::array<std::vector<DrawItem>, 3> scratch_;
   std::uint64_t renderers_frame_ = ~std::uint64_t{0};
   int draw_calls_ = 0;
   std::int64_t triangles_ = 0;  // since begin_frame(), all passes

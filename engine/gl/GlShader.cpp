@@ -76,7 +76,7 @@ GlShader& GlShader::operator=(GlShader&& o) noexcept {
 }
 
 GLint GlShader::location(const char* uniform) {
-  auto it = locations_.find(uniform);
+  auto it = locations_.find(std::string_view(uniform));
   if (it != locations_.end()) return it->second;
   const GLint loc = glGetUniformLocation(program_, uniform);
   locations_.emplace(uniform, loc);

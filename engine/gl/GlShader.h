@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,7 +40,12 @@ class GlShader {
  private:
   std::string name_;
   GLuint program_ = 0;
-  std::unordered_map<std::string, GLint> locations_;
+  // Looked up by the caller's string literal without building a std::string each time.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };
 
 }  // namespace engine
