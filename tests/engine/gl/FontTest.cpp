@@ -17,7 +17,7 @@ class FontTest : public ::testing::Test {
  protected:
   void SetUp() override {
     context_ = std::make_unique<test::GlTestContext>(64, 64);
-    SW_NEEDS_DEVICE(context_->ok(), "no display: run under xvfb-run to bake atlases");
+    SW_NEEDS_DEVICE(context_->ok(), context_->why());
     textures_ = std::make_unique<GlTextures>();
     ASSERT_TRUE(font_.load((DataRoot::get() / "fonts" / "DejaVuSans.ttf").string(), "regular"));
   }

@@ -35,7 +35,7 @@ class GlRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     context_ = std::make_unique<test::GlTestContext>(kW, kH);
-    SW_NEEDS_DEVICE(context_->ok(), "no display: run under xvfb-run to check pixels");
+    SW_NEEDS_DEVICE(context_->ok(), context_->why());
     renderer_ = std::make_unique<GlRenderer>(1024);
   }
   void TearDown() override {
