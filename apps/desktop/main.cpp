@@ -28,11 +28,11 @@
 #include "engine/prefs/FilePrefsBackend.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/PrefKeys.h"
 #include "game/core/SavedProgress.h"
 #include "game/models/sprites/GameSprites.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MinimapFraming.h"
+#include "game/scenes/QualityChoice.h"
 #include "game/sim/Autopilot.h"
 #include "game/sim/GameLookups.h"
 #include "game/sim/PointerQueue.h"
@@ -121,19 +121,10 @@ int main(int argc, char** argv) {
   window->attach_ui(&ui);
   engine::GlRenderer renderer;
   game::GameSprites::install(renderer);
-  // The render quality: --quality for this run and after, else the one kept in the settings,
-  // else measured while the first mission is driven (a screenshot run keeps high, unprobed, so
-  // its picture is the same on every machine).
-  std::optional<engine::QualityLevel> quality = engine::RenderQuality::parse(opt.quality);
-  if (quality)
-    rt.prefs().set_string(game::PrefKeys::RenderQuality, opt.quality);
-  else
-    quality = engine::RenderQuality::parse(rt.prefs().get_string(game::PrefKeys::RenderQuality));
-  std::optional<engine::QualityProbe> probe;
-  if (quality)
-    renderer.set_quality(engine::RenderQuality::of(*quality));
-  else if (opt.screenshot.empty())
-    probe.emplace();
+  // A screenshot run keeps high, unmeasured, so its picture is the same on every machine.
+  game::QualityChoice quality(
+      rt.prefs(), engine::RenderQuality::parse(opt.quality), opt.screenshot.empty(),
+      [&renderer](const engine::RenderQuality& q) { renderer.set_quality(q); }, &std::cerr);
 
   game::register_scenes(e, assets);
 
@@ -191,19 +182,7 @@ int main(int argc, char** argv) {
     e.step(dt);
     const engine::Vec2 fb = window->framebuffer_size();
     const auto maps = game::MinimapFraming::views(e);
-    // Frames count towards the probe only while a mission's map is on screen: the menus cost
-    // far less than driving.
-    if (probe && !maps.empty()) {
-      probe->add_frame(dt);
-      if (probe->done()) {
-        const engine::QualityLevel level = probe->choice();
-        renderer.set_quality(engine::RenderQuality::of(level));
-        rt.prefs().set_string(game::PrefKeys::RenderQuality, engine::RenderQuality::name(level));
-        std::fprintf(stderr, "skipwagon: render quality %s, from a median frame of %.1f ms\n",
-                     engine::RenderQuality::name(level), probe->median() * 1e3);
-        probe.reset();
-      }
-    }
+    quality.frame(dt, !maps.empty());
     renderer.render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &ui, maps);
     if (!opt.screenshot.empty() && e.unscaled_time() >= opt.after) {
       const auto shot = engine::Screenshot::capture(static_cast<int>(fb.x), static_cast<int>(fb.y));

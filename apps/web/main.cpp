@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/anim/AnimationSystem.h"
@@ -31,6 +33,7 @@
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MinimapFraming.h"
+#include "game/scenes/QualityChoice.h"
 #include "game/sim/ButtonLocator.h"
 #include "game/sim/GameLookups.h"
 #include "game/sim/SceneLookups.h"
@@ -69,6 +72,8 @@ struct App {
   std::unique_ptr<engine::AnimationSystem> animation;
   engine::UiSystem ui;
   std::unique_ptr<engine::GlRenderer> renderer;
+  // A phone whose first mission runs slowly plays on at a cheaper level (shown in the console).
+  std::unique_ptr<game::QualityChoice> quality;
   double last_ms = 0.0;
   double real_seconds = 0.0;
   bool tilt_fallback_told = false;
@@ -105,8 +110,9 @@ void frame() {
   fall_back_from_tilt(app);
   rt.engine().step(dt);
   const engine::Vec2 fb = app.page->framebuffer_size();
-  app.renderer->render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &app.ui,
-                             game::MinimapFraming::views(rt.engine()));
+  const auto maps = game::MinimapFraming::views(rt.engine());
+  app.quality->frame(dt, !maps.empty());
+  app.renderer->render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &app.ui, maps);
 }
 
 }  // namespace
@@ -215,6 +221,9 @@ int main() {
   app.page->attach_ui(&app.ui);
   app.renderer = std::make_unique<engine::GlRenderer>();
   game::GameSprites::install(*app.renderer);
+  app.quality = std::make_unique<game::QualityChoice>(
+      app.runtime->prefs(), std::nullopt, true,
+      [&app](const engine::RenderQuality& q) { app.renderer->set_quality(q); }, &std::cerr);
   game::GameLookups::install(app.lookups);
   app.lookups.roads = [content = assets.content] { return &content->town().roads(); };
   app.lookups.complete_defaults();
