@@ -120,12 +120,27 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
     auto truck = e.find_object_of_type<engine::TruckController>();
     return truck ? std::abs(truck->speed_kmh()) : 0.0f;
   };
+  double map_first_ms = -1.0;  // wall time of the first frame with the map, ms
   for (int frame = 0; e.unscaled_time() < kMidMission ||
                       (truck_kmh() < kDrivingKmh && e.unscaled_time() < kMidMission + 30.0);
        ++frame) {
     g.autopilot->update();
     e.step(kDt);
-    if (frame % 30 == 0) g.render(*w);
+    // The first frame that shows the map draws the town into the map's layer: the hitch a
+    // player sees at the start of the mission. Timed to the end of the GPU's work, after the
+    // same frame drawn without the map (so the world's own first-draw costs are paid).
+    const bool first_map = map_first_ms < 0.0 && !game::MinimapFraming::views(e).empty();
+    if (first_map) {
+      const engine::Vec2 fb = w->framebuffer_size();
+      g.renderer->render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), g.ui.get(), {});
+      glFinish();
+      const auto r0 = Clock::now();
+      g.render(*w);
+      glFinish();
+      map_first_ms = std::chrono::duration<double, std::milli>(Clock::now() - r0).count();
+    } else if (frame % 30 == 0) {
+      g.render(*w);
+    }
   }
   bench::FrameTimes t;
   std::vector<double> autopilot_ms, step_cpu, render_cpu;
@@ -178,6 +193,7 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
   // to the swap (llvmpipe shades vertices and bins triangles inside them).
   state.counters["step_cpu_ms"] = bench::median(step_cpu);
   state.counters["render_cpu_ms"] = bench::median(render_cpu);
+  state.counters["map_first_ms"] = map_first_ms;
   state.counters["game_s"] = e.unscaled_time();
   state.counters["truck_kmh"] = speed_sum / n;
 }

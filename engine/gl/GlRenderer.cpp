@@ -766,9 +766,25 @@ void GlRenderer::set_minimap_lighting(const Mat4& view_proj) {
   glBindTexture(GL_TEXTURE_2D, static_shadow_.tex);
 }
 
+namespace {
+
+// Texels per side of a minimap layer `span` metres wide shown at the map's own pixels a metre:
+// the picture is laid down at about one texel a pixel, so it needs no mip levels (building them
+// stalled the first frame with the map by a few hundred ms under a software driver). Rounded
+// up to 32 texels so a size that wobbles by a pixel does not redraw it.
+int minimap_layer_texels(float span, const MinimapView& v, int most) {
+  const float px_per_m = v.screen_rect.w / std::max(v.size, 1.0f);
+  const int texels = static_cast<int>(std::ceil(span * px_per_m / 32.0f)) * 32;
+  return std::clamp(texels, 256, std::max(256, most));
+}
+
+}  // namespace
+
 void GlRenderer::update_minimap_layer(const MinimapView& v) {
   MinimapLayer& l = minimap_layer_;
-  if (l.quad && l.rebuilds == batcher_.rebuilds() && l.background == v.background) return;
+  if (l.quad && l.rebuilds == batcher_.rebuilds() && l.background == v.background &&
+      l.size == minimap_layer_texels(l.span, v, minimap_layer_size_))
+    return;
   l.rebuilds = batcher_.rebuilds();
   l.background = v.background;
   std::vector<DrawItem> items;
@@ -790,19 +806,18 @@ void GlRenderer::update_minimap_layer(const MinimapView& v) {
     l.quad.reset();
     return;
   }
-  // A square over everything static, at about 2.5 texels a metre (the map shows ~1.6 px/m).
+  // A square over everything static.
   const Vec2 lo{box.min.x, box.min.z}, hi{box.max.x, box.max.z};
   const Vec2 mid = (lo + hi) * 0.5f;
   const float half = std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f + 1.0f;
-  const int size = std::clamp(static_cast<int>(std::ceil(half * 2.0f * 2.5f)), 256,
-                              std::max(256, minimap_layer_size_));
+  l.span = half * 2.0f;
+  const int size = minimap_layer_texels(l.span, v, minimap_layer_size_);
   if (!l.fbo || l.size != size) {
     release_minimap_layer();
     glGenTextures(1, &l.color);
     glBindTexture(GL_TEXTURE_2D, l.color);
-    glTexStorage2D(GL_TEXTURE_2D, 1 + static_cast<int>(std::floor(std::log2(size))), GL_RGBA8, size,
-                   size);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size, size);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -813,55 +828,97 @@ void GlRenderer::update_minimap_layer(const MinimapView& v) {
   }
   l.min = mid - Vec2(half);
   l.max = mid + Vec2(half);
-  // Depth only while drawing: the finished picture needs none.
-  GLuint depth = 0;
+  // The town is drawn at twice the layer's texels a side, a quarter at a time into a scratch
+  // target of the layer's size, and each quarter halved into the layer by one textured quad:
+  // with linear filtering each layer texel's sample falls on the corner of four scratch texels,
+  // a 2x2 box filter, so thin lines and roof edges are averaged as a mip level would average
+  // them. Quarters keep the scratch target as small as the layer; it goes at once.
+  GLuint scratch = 0, scratch_fbo = 0, depth = 0;
+  glGenTextures(1, &scratch);
+  glBindTexture(GL_TEXTURE_2D, scratch);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size, size);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenRenderbuffers(1, &depth);
   glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
-  glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, size, size);
+  glGenFramebuffers(1, &scratch_fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, scratch_fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scratch, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  auto free_scratch = [&] {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &scratch_fbo);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteTextures(1, &scratch);
+  };
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::once(LogLevel::Error, "GlRenderer:minimap",
               "GlRenderer: the minimap framebuffer is incomplete; the map shows no town");
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteRenderbuffers(1, &depth);
+    free_scratch();
     l.quad.reset();
     return;
   }
-  glViewport(0, 0, size, size);
   glDisable(GL_SCISSOR_TEST);
-  // See-through where nothing static is, so the live pieces under it show.
-  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  // North (-z) up, from above every roof.
-  const float altitude = std::max(300.0f, box.max.y + 50.0f);
-  const Vec3 centre{mid.x, 0.0f, mid.y};
-  const Mat4 view = glm::lookAt(centre + Vec3(0, altitude, 0), centre, Vec3(0, 0, -1));
-  const Mat4 view_proj =
-      glm::ortho(-half, half, -half, half, 1.0f, altitude - box.min.y + 10.0f) * view;
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
     return a.material->transparent() < b.material->transparent();
   });
-  set_minimap_lighting(view_proj);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  // Coverage adds up in alpha, so the finished picture is laid over the live pieces as drawn.
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  draw_items(items);
-  glDisable(GL_BLEND);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteRenderbuffers(1, &depth);
-  glBindTexture(GL_TEXTURE_2D, l.color);
-  glGenerateMipmap(GL_TEXTURE_2D);
   // The ground quad: u runs east (+x), v north (-z), as the picture was drawn.
   Mesh quad;
   const float y = box.min.y;
   quad.add_quad({l.min.x, y, l.max.y}, {l.max.x, y, l.max.y}, {l.max.x, y, l.min.y},
                 {l.min.x, y, l.min.y}, Color::white());
   l.quad = std::make_unique<GlMesh>(quad);
+  // North (-z) up, from above every roof.
+  const float altitude = std::max(300.0f, box.max.y + 50.0f);
+  const Vec3 centre{mid.x, 0.0f, mid.y};
+  const Mat4 view = glm::lookAt(centre + Vec3(0, altitude, 0), centre, Vec3(0, 0, -1));
+  std::vector<DrawItem> quarter;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      // Quarter (i, j): i counts east, j north, in view x and y (and in u and v).
+      const float x0 = -half + half * static_cast<float>(i);
+      const float y0 = -half + half * static_cast<float>(j);
+      const Mat4 view_proj =
+          glm::ortho(x0, x0 + half, y0, y0 + half, 1.0f, altitude - box.min.y + 10.0f) * view;
+      const auto planes = frustum_planes(view_proj);
+      quarter.clear();
+      for (const DrawItem& it : items)
+        if (box_visible(planes, it.batch->bounds)) quarter.push_back(it);
+      glBindFramebuffer(GL_FRAMEBUFFER, scratch_fbo);
+      glViewport(0, 0, size, size);
+      // See-through where nothing static is, so the live pieces under it show.
+      glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      set_minimap_lighting(view_proj);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glEnable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      // Coverage adds up in alpha, so the finished picture is laid over the live pieces as
+      // drawn.
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      draw_items(quarter);
+      glDisable(GL_BLEND);
+      glDisable(GL_DEPTH_TEST);
+      // Halved into the layer's quarter: the quad seen by the same view, its uv moved so the
+      // quarter's corner of the picture is the scratch texture's.
+      glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
+      glViewport(i * size / 2, j * size / 2, size / 2, size / 2);
+      lit_tex_.use();
+      lit_tex_.set("u_view_proj", view_proj);
+      lit_tex_.set("u_base_color", Color::white());
+      lit_tex_.set("u_unlit", 1);
+      lit_tex_.set("u_uv_transform",
+                   Vec4(2.0f, 2.0f, -static_cast<float>(i), -static_cast<float>(j)));
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, scratch);
+      l.quad->draw();
+    }
+  free_scratch();
 }
 
 namespace {

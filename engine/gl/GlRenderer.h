@@ -161,6 +161,7 @@ class GlRenderer {
   struct MinimapLayer {
     GLuint fbo = 0, color = 0, depth = 0;
     int size = 0;                  // texels per side
+    float span = 0.0f;             // metres per side
     std::uint64_t rebuilds = 0;    // the static batcher's count it was drawn at
     Color background{};            // what the texture's empty ground is filled with
     Vec2 min{0.0f}, max{0.0f};     // world x/z it covers, metres
