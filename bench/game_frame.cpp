@@ -81,8 +81,7 @@ struct Game {
     phase("ff_content_ms");
     game::register_scenes(e, assets);
     pointer = std::make_unique<game::PointerQueue>(e, *ui);
-    game::GameLookups::install(lookups);
-    lookups.roads = [content = assets.content] { return &content->town().roads(); };
+    game::GameLookups::install(lookups, assets);
     lookups.complete_defaults();
     autopilot = std::make_unique<game::Autopilot>(e, *pointer, lookups, log);
     autopilot->start_autoplay({1});

@@ -54,8 +54,7 @@ void BM_Autoplay(benchmark::State& state) {
   const game::SceneAssets assets = game::load_assets(game::GameContent::default_dir());
   const auto setup = [&assets](game::SimSetup& s) {
     game::register_scenes(s.engine, assets);
-    game::GameLookups::install(s.lookups);
-    s.lookups.roads = [content = assets.content] { return &content->town().roads(); };
+    game::GameLookups::install(s.lookups, assets);
   };
   const auto parsed = game::SimOptions::parse({"--autoplay", "--missions", list});
   std::vector<double> wall, bullet;

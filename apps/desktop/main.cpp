@@ -131,8 +131,7 @@ int main(int argc, char** argv) {
   // The headless game's autopilot and scripts drive the window too (for screenshots and demos).
   game::PointerQueue pointer(e, ui);
   game::SceneLookups lookups;
-  game::GameLookups::install(lookups);
-  lookups.roads = [content = assets.content] { return &content->town().roads(); };
+  game::GameLookups::install(lookups, assets);
   lookups.complete_defaults();
   std::unique_ptr<game::ScriptRunner> script;
   std::unique_ptr<game::Autopilot> autopilot;

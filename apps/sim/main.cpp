@@ -38,8 +38,7 @@ int main(int argc, char** argv) {
   }
   auto setup = [&assets](game::SimSetup& s) {
     game::register_scenes(s.engine, assets);
-    game::GameLookups::install(s.lookups);
-    s.lookups.roads = [content = assets.content] { return &content->town().roads(); };
+    game::GameLookups::install(s.lookups, assets);
   };
   game::Sim sim(parsed.options, setup, std::cout, std::cerr);
   return sim.run();

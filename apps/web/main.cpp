@@ -224,8 +224,7 @@ int main() {
   app.quality = std::make_unique<game::QualityChoice>(
       app.runtime->prefs(), std::nullopt, true,
       [&app](const engine::RenderQuality& q) { app.renderer->set_quality(q); }, &std::cerr);
-  game::GameLookups::install(app.lookups);
-  app.lookups.roads = [content = assets.content] { return &content->town().roads(); };
+  game::GameLookups::install(app.lookups, assets);
   app.lookups.complete_defaults();
   game::register_scenes(e, assets);
   e.load_scene(0);

@@ -4,10 +4,13 @@
 #include "game/frontend/TruckSelection1.h"
 #include "game/mission/ButtonId.h"
 #include "game/mission/LevelComplete.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/SceneAssets.h"
 
 namespace game {
 
-void GameLookups::install(game::SceneLookups& lookups) {
+void GameLookups::install(game::SceneLookups& lookups, const SceneAssets& assets) {
+  lookups.roads = [content = assets.content] { return &content->town().roads(); };
   lookups.button_id_name = [](const engine::GameObject& o) {
     const auto* b = o.get_component<game::ButtonId>();
     return b ? b->buttonName : std::string();
