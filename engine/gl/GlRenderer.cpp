@@ -422,8 +422,10 @@ void GlRenderer::create_shadow_map(ShadowMap& m, int size) {
   if (size <= 0) return;  // no shadows
   glGenTextures(1, &m.tex);
   glBindTexture(GL_TEXTURE_2D, m.tex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  // 16-bit depth: a step is 4 mm of the light's 260 m, far below the lookup's bias (0.0015 of
+  // the range, 0.4 m), and the maps take half the memory of 24-bit ones.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
