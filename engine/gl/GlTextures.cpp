@@ -93,16 +93,14 @@ const GlTextures::Info& GlTextures::add_rgba(const std::string& id, int w, int h
 
 const GlTextures::Info& GlTextures::add_coverage(const std::string& id, int w, int h,
                                                  const std::uint8_t* alpha) {
-  std::vector<std::uint8_t> la(static_cast<std::size_t>(w) * h * 2, 255);
-  for (std::size_t p = 0; p < static_cast<std::size_t>(w) * h; ++p) la[p * 2 + 1] = alpha[p];
   Info& info = textures_[id];
   if (!info.id) glGenTextures(1, &info.id);
   info.width = w;
   info.height = h;
+  info.coverage = true;
   glBindTexture(GL_TEXTURE_2D, info.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, w, h, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
-               la.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -16,6 +16,7 @@ class GlTextures {
   struct Info {
     GLuint id = 0;
     int width = 0, height = 0;
+    bool coverage = false;  // one channel (add_coverage): red is the alpha of white
   };
 
   GlTextures();
@@ -26,9 +27,10 @@ class GlTextures {
   // RGBA8 pixels, top row first; `repeat` wraps (world textures) instead of clamping (UI).
   const Info& add_rgba(const std::string& id, int width, int height, const std::uint8_t* rgba,
                        bool repeat, bool mipmaps);
-  // One coverage byte a texel, top row first, read as white with that alpha: glyph atlases at
-  // half the memory of RGBA (luminance-alpha, which OpenGL ES 3 and WebGL2 both sample as
-  // (1, 1, 1, a) without a swizzle).
+  // One coverage byte a texel, top row first: glyph atlases at a quarter of the memory of RGBA.
+  // Stored as GL_R8 (filterable in OpenGL ES 3 and WebGL2, which has no texture swizzle), so it
+  // samples as (a, 0, 0, 1): whoever draws it reads red as the alpha of white (QuadBatch does,
+  // told by Info::coverage).
   const Info& add_coverage(const std::string& id, int width, int height, const std::uint8_t* alpha);
   bool has(std::string_view id) const;
   const Info& get(std::string_view id) const;

@@ -25,10 +25,14 @@ void main() {
 const char* kFs = R"(#version 300 es
 precision mediump float;
 uniform sampler2D u_texture;
+uniform bool u_coverage;  // a one-channel texture: red is the alpha of white
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
-void main() { o_color = texture(u_texture, v_uv) * v_color; }
+void main() {
+  vec4 t = texture(u_texture, v_uv);
+  o_color = (u_coverage ? vec4(1.0, 1.0, 1.0, t.r) : t) * v_color;
+}
 )";
 
 }  // namespace
@@ -81,7 +85,7 @@ bool QuadBatch::overlaps(const Run& run, const Box& q) const {
 }
 
 void QuadBatch::quad(GLuint texture, const Vec2& a, const Vec2& b, const Vec2& ta, const Vec2& tb,
-                     const Color& c) {
+                     const Color& c, bool coverage) {
   if (c.a <= 0.0f || b.x <= a.x || b.y <= a.y) return;
   const Box box{a, b};
   // The latest run on this texture that nothing drawn after it covers; else a new run.
@@ -97,6 +101,7 @@ void QuadBatch::quad(GLuint texture, const Vec2& a, const Vec2& b, const Vec2& t
     if (runs_used_ == runs_.size()) runs_.emplace_back();
     Run& fresh = runs_[runs_used_++];
     fresh.texture = texture;
+    fresh.coverage = coverage;
     fresh.bounds = box;
     fresh.boxes.clear();
     fresh.vertices.clear();
@@ -138,8 +143,13 @@ void QuadBatch::flush() {
                GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
   std::size_t first = 0;  // quads before this run
+  int coverage = -1;      // as last set on the program, -1 before the first run
   for (std::size_t i = 0; i < runs_used_; ++i) {
     const std::size_t n = runs_[i].vertices.size() / 4;
+    if (coverage != static_cast<int>(runs_[i].coverage)) {
+      coverage = static_cast<int>(runs_[i].coverage);
+      shader_.set("u_coverage", coverage);
+    }
     glBindTexture(GL_TEXTURE_2D, runs_[i].texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(first * 6 * sizeof(std::uint32_t)));

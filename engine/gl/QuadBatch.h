@@ -24,9 +24,10 @@ class QuadBatch {
 
   // Starts a pass over a `width` x `height` pixel target: blending on, depth off.
   void begin(int width, int height);
-  // Corners min/max in pixels, uv corners, colour (not premultiplied).
+  // Corners min/max in pixels, uv corners, colour (not premultiplied). A `coverage` texture
+  // has one channel (GlTextures::add_coverage), read as the alpha of white.
   void quad(GLuint texture, const Vec2& min, const Vec2& max, const Vec2& uv_min,
-            const Vec2& uv_max, const Color& color);
+            const Vec2& uv_max, const Color& color, bool coverage = false);
   void flush();
   // Draws what is left and restores the state the 3D passes expect.
   void end();
@@ -45,6 +46,7 @@ class QuadBatch {
   // Quads on one texture, drawn in one call in the place of the run's first quad.
   struct Run {
     GLuint texture = 0;
+    bool coverage = false;
     Box bounds;
     std::vector<Box> boxes;  // each quad's rectangle, for the overlap test
     std::vector<V> vertices;

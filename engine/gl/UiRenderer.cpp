@@ -203,7 +203,7 @@ void UiRenderer::text(const Rect& r, std::string_view utf8, float px_f, const Co
   if (!f.loaded() || utf8.empty()) return;
   const int px = std::max(4, static_cast<int>(std::lround(px_f)));
   const Font::Atlas& atlas = f.atlas(px, textures_, utf8);
-  const GLuint tex = textures_.get(atlas.texture).id;
+  const GlTextures::Info& tex = textures_.get(atlas.texture);
   const auto lines = f.wrap(utf8, atlas, px, r.w);
   const float line_h = f.line_height(atlas);
   const float block_h = line_h * static_cast<float>(lines.size());
@@ -219,8 +219,8 @@ void UiRenderer::text(const Rect& r, std::string_view utf8, float px_f, const Co
       if (g == atlas.glyphs.end()) g = atlas.glyphs.find(U'?');
       if (g == atlas.glyphs.end()) continue;
       const Font::Glyph& gl = g->second;
-      batch_.quad(tex, {x + gl.min.x, baseline + gl.min.y}, {x + gl.max.x, baseline + gl.max.y},
-                  gl.uv_min, gl.uv_max, c);
+      batch_.quad(tex.id, {x + gl.min.x, baseline + gl.min.y}, {x + gl.max.x, baseline + gl.max.y},
+                  gl.uv_min, gl.uv_max, c, tex.coverage);
       x += gl.advance;
       if (i + 1 < line.text.size()) x += f.kerning(px, line.text[i], line.text[i + 1]);
     }
