@@ -22,13 +22,17 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
+// A hidden window without vsync, so a frame costs what it costs; null without a display.
+inline std::unique_ptr<engine::DesktopWindow> open_window() {
+  engine::DesktopWindow::Options o;
+  o.vsync = false;
+  o.visible = false;
+  return engine::DesktopWindow::open(o);
+}
+
+// The one window the frame benchmarks share.
 inline engine::DesktopWindow* window() {
-  static std::unique_ptr<engine::DesktopWindow> w = [] {
-    engine::DesktopWindow::Options o;
-    o.vsync = false;
-    o.visible = false;
-    return engine::DesktopWindow::open(o);
-  }();
+  static std::unique_ptr<engine::DesktopWindow> w = open_window();
   return w.get();
 }
 

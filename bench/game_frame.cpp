@@ -217,10 +217,7 @@ void BM_FirstFrameBareWindow(benchmark::State& state) {
   std::vector<double> ms;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    engine::DesktopWindow::Options o;
-    o.vsync = false;
-    o.visible = false;
-    auto w = engine::DesktopWindow::open(o);
+    auto w = bench::open_window();
     if (!w) {
       state.SkipWithError("no display");
       return;
@@ -240,10 +237,7 @@ void BM_FirstFrameGame(benchmark::State& state) {
   std::map<std::string, std::vector<double>> phases;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    engine::DesktopWindow::Options o;
-    o.vsync = false;
-    o.visible = false;
-    auto w = engine::DesktopWindow::open(o);
+    auto w = bench::open_window();
     if (!w) {
       state.SkipWithError("no display");
       return;
