@@ -107,4 +107,11 @@ void GlMesh::draw() const {
   glDrawElements(GL_TRIANGLES, count_, index_type_, nullptr);
 }
 
+void GlMesh::draw(std::uint32_t first, std::uint32_t count) const {
+  const std::size_t size = index_type_ == GL_UNSIGNED_SHORT ? 2 : 4;  // bytes an index
+  glBindVertexArray(vao_);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), index_type_,
+                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * size));
+}
+
 }  // namespace engine

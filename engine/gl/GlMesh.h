@@ -23,6 +23,8 @@ class GlMesh {
   // Replaces the contents with `mesh` (same buffers when possible).
   void upload(const Mesh& mesh);
   void draw() const;
+  // Only `count` indices from the `first`.
+  void draw(std::uint32_t first, std::uint32_t count) const;
   GLsizei index_count() const { return count_; }
 
   std::uint64_t revision = 0;   // the mesh revision that was uploaded

@@ -299,15 +299,18 @@ const std::vector<MeshRenderer*>& GlRenderer::renderers() {
 }
 
 void GlRenderer::pin_batches() {
-  // Nothing reads a batch but its GPU copy: upload each one now and let its CPU copy go (the
-  // batcher's sources keep the geometry for the next rebuild). The last set's copies are dead.
-  for (const std::uint64_t id : pinned_meshes_) meshes_.erase(id);
-  pinned_meshes_.clear();
-  for (const StaticBatcher::Batch& b : batcher_.batches()) {
-    gpu_mesh(*b.mesh).pinned = true;
-    pinned_meshes_.push_back(b.mesh->id());
-    b.mesh->release_cpu_copy();
+  // Nothing reads a batch but its GPU copy: upload each new one now and let its CPU copy go (a
+  // batch kept from the last set is uploaded already). A mesh the batcher no longer holds, not
+  // even for a source hidden for now, is dead: freed before the new ones are uploaded.
+  std::vector<std::uint64_t> pinned;
+  for (const std::shared_ptr<Mesh>& m : batcher_.meshes()) pinned.push_back(m->id());
+  for (const std::uint64_t id : pinned_meshes_)
+    if (std::find(pinned.begin(), pinned.end(), id) == pinned.end()) meshes_.erase(id);
+  for (const std::shared_ptr<Mesh>& m : batcher_.meshes()) {
+    gpu_mesh(*m).pinned = true;
+    m->release_cpu_copy();
   }
+  pinned_meshes_ = std::move(pinned);
 }
 
 void GlRenderer::purge_unused_meshes() {
@@ -412,9 +415,16 @@ void GlRenderer::draw_items(const std::vector<DrawItem>& items, GlShader* depth)
     }
     // The lit programs draw world-space meshes only (static batches, merged moving things).
     if (depth) shader->set("u_model", it.model);
-    gpu.draw();
-    ++draw_calls_;
-    triangles_ += gpu.index_count() / 3;
+    if (it.batch) {
+      // Only what its sources still shown were baked into.
+      for (const StaticBatcher::IndexRange& r : it.batch->ranges) gpu.draw(r.first, r.count);
+      draw_calls_ += static_cast<int>(it.batch->ranges.size());
+      triangles_ += static_cast<std::int64_t>(it.batch->triangle_count());
+    } else {
+      gpu.draw();
+      ++draw_calls_;
+      triangles_ += gpu.index_count() / 3;
+    }
   }
 }
 

@@ -64,6 +64,11 @@ class Mesh {
   // Multiplies every vertex colour (a tint for a whole model).
   void tint(const Color& k);
   void clear();
+  // Room for this many corners and indices in all, so a merge of known size grows them once.
+  void reserve(std::size_t vertices, std::size_t indices) {
+    vertices_.reserve(vertices);
+    indices_.reserve(indices);
+  }
   // Gives back the arrays' spare capacity.
   void shrink_to_fit() {
     vertices_.shrink_to_fit();

@@ -1,13 +1,23 @@
 #include "engine/render/StaticBatcher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
+
+std::size_t StaticBatcher::Batch::triangle_count() const {
+  std::size_t indices = 0;
+  for (const IndexRange& r : ranges) indices += r.count;
+  return indices / 3;
+}
 
 bool StaticBatcher::update(const std::vector<MeshRenderer*>& renderers) {
   std::vector<const MeshRenderer*> sources;
@@ -15,37 +25,138 @@ bool StaticBatcher::update(const std::vector<MeshRenderer*>& renderers) {
   for (const MeshRenderer* r : renderers) {
     if (!r->is_static() || !r->visible()) continue;
     sources.push_back(r);
-    signature.push_back({r, r->mesh()->id(), r->mesh()->revision(), r->material()->id()});
+    signature.push_back({r, r->mesh()->id(), r->mesh()->revision(), r->material()->id(),
+                         r->cast_shadows(), r->layers()});
   }
   if (signature == signature_ && rebuilds_ > 0) return false;
   signature_ = std::move(signature);
   ++rebuilds_;
 
-  using Key = std::tuple<std::uint64_t, int, int, bool, std::uint32_t>;
+  // What is baked already, by source mesh; a mesh since freed or edited has nothing left there.
+  std::vector<Baked> old;
+  std::unordered_multimap<const Mesh*, std::size_t> where;
+  for (Baked& b : baked_) {
+    const std::shared_ptr<Mesh> m = b.source.lock();
+    if (!m || m->revision() != b.source_revision) continue;
+    where.emplace(m.get(), old.size());
+    old.push_back(std::move(b));
+  }
+  std::vector<bool> taken(old.size(), false);
+
+  // First each source's batch: one per key, and apart for each earlier batch that sources are
+  // drawn from again. A fresh batch's size is known before it is filled, so its arrays grow once.
+  using Key = std::tuple<std::uint64_t, int, int, bool, std::uint32_t, const Mesh*>;
+  struct Placed {
+    const MeshRenderer* renderer;
+    Mat4 world;
+    Aabb bounds;
+    std::size_t batch;
+    std::ptrdiff_t baked;  // index into `old`, or -1: baked afresh
+  };
   std::map<Key, std::size_t> index;
-  batches_.clear();
+  std::vector<Batch> batches;
+  std::vector<std::pair<std::size_t, std::size_t>> fresh_size;  // vertices, indices a batch
+  std::vector<Placed> placed;
+  placed.reserve(sources.size());
   for (const MeshRenderer* r : sources) {
+    const Mesh& src = *r->mesh();
     const Mat4 world = r->game_object().transform().world_matrix();
-    const Vec3 centre = r->mesh()->bounds().transformed(world).center();
+    std::ptrdiff_t found = -1;
+    const auto [lo, hi] = where.equal_range(&src);
+    for (auto it = lo; it != hi && found < 0; ++it)
+      if (!taken[it->second] && old[it->second].world == world)
+        found = static_cast<std::ptrdiff_t>(it->second);
+    if (found < 0 && src.cpu_copy_released()) {
+      // Moved or made static again after its geometry went into a batch that is gone.
+      Log::once(LogLevel::Error, "StaticBatcher released " + r->game_object().name(),
+                "StaticBatcher: \"" + r->game_object().name() +
+                    "\" changed after it was baked and its mesh gave its CPU copy up; not drawn");
+      continue;
+    }
+    const Aabb bounds = src.bounds().transformed(world);
+    const Vec3 centre = bounds.center();
     const int cx = static_cast<int>(std::floor(centre.x / chunk_size_));
     const int cz = static_cast<int>(std::floor(centre.z / chunk_size_));
-    const Key key{r->material()->id(), cx, cz, r->cast_shadows(), r->layers()};
-    auto [it, fresh] = index.try_emplace(key, batches_.size());
-    if (fresh) {
+    const Mesh* from = found >= 0 ? old[static_cast<std::size_t>(found)].mesh.get() : nullptr;
+    const Key key{r->material()->id(), cx, cz, r->cast_shadows(), r->layers(), from};
+    const auto [slot, added] = index.try_emplace(key, batches.size());
+    if (added) {
       Batch b;
       b.material = r->material();
-      b.mesh = std::make_shared<Mesh>();
+      b.mesh = from ? old[static_cast<std::size_t>(found)].mesh : std::make_shared<Mesh>();
       b.chunk_x = cx;
       b.chunk_z = cz;
       b.cast_shadows = r->cast_shadows();
       b.layers = r->layers();
-      batches_.push_back(std::move(b));
+      batches.push_back(std::move(b));
+      fresh_size.emplace_back(0, 0);
     }
-    Batch& b = batches_[it->second];
-    b.mesh->append(*r->mesh(), world);
-    ++b.sources;
+    if (found >= 0) {
+      taken[static_cast<std::size_t>(found)] = true;
+    } else {
+      fresh_size[slot->second].first += src.vertices().size();
+      fresh_size[slot->second].second += src.indices().size();
+    }
+    placed.push_back({r, world, bounds, slot->second, found});
   }
-  for (Batch& b : batches_) b.bounds = b.mesh->bounds();
+  for (std::size_t i = 0; i < batches.size(); ++i)
+    if (fresh_size[i].first > 0)
+      batches[i].mesh->reserve(fresh_size[i].first, fresh_size[i].second);
+
+  std::vector<Baked> baked;
+  baked.reserve(placed.size());
+  for (const Placed& p : placed) {
+    Batch& b = batches[p.batch];
+    IndexRange range;
+    if (p.baked >= 0) {
+      range = old[static_cast<std::size_t>(p.baked)].range;
+    } else {
+      range.first = static_cast<std::uint32_t>(b.mesh->indices().size());
+      b.mesh->append(*p.renderer->mesh(), p.world);
+      range.count = static_cast<std::uint32_t>(b.mesh->indices().size()) - range.first;
+    }
+    b.ranges.push_back(range);
+    ++b.sources;
+    b.bounds.expand(p.bounds);
+    baked.push_back(
+        {p.renderer->mesh(), p.renderer->mesh()->revision(), p.world, b.mesh, range, p.bounds});
+  }
+  // Hidden sources keep their place for when they are shown again.
+  for (std::size_t i = 0; i < old.size(); ++i)
+    if (!taken[i]) baked.push_back(std::move(old[i]));
+
+  for (Batch& b : batches) {
+    std::sort(b.ranges.begin(), b.ranges.end(),
+              [](const IndexRange& x, const IndexRange& y) { return x.first < y.first; });
+    std::vector<IndexRange> joined;
+    for (const IndexRange& r : b.ranges) {
+      if (!joined.empty() && joined.back().first + joined.back().count == r.first)
+        joined.back().count += r.count;
+      else
+        joined.push_back(r);
+    }
+    b.ranges = std::move(joined);
+    // All of the mesh: its own bounds, as tight as they come. Part of it: the parts' boxes,
+    // within the mesh's.
+    const Aabb whole = b.mesh->bounds();
+    if (b.triangle_count() == b.mesh->triangle_count()) {
+      b.bounds = whole;
+    } else {
+      b.bounds.min = glm::max(b.bounds.min, whole.min);
+      b.bounds.max = glm::min(b.bounds.max, whole.max);
+    }
+  }
+
+  // The batches hold the geometry now: a source nothing else holds gives its CPU copy up.
+  for (const Placed& p : placed)
+    if (p.baked < 0 && p.renderer->mesh().use_count() == 1) p.renderer->mesh()->release_cpu_copy();
+
+  meshes_.clear();
+  for (const Baked& b : baked)
+    if (std::find(meshes_.begin(), meshes_.end(), b.mesh) == meshes_.end())
+      meshes_.push_back(b.mesh);
+  batches_ = std::move(batches);
+  baked_ = std::move(baked);
   return true;
 }
 

@@ -158,19 +158,25 @@ TEST_F(GlRendererTest, TheBoxCastsAShadowOnTheGroundBehindIt) {
 // shadow left where the box was and the still post's shadow kept.
 TEST_F(GlRendererTest, AMovedCasterLeavesNoShadowBehindAndTheStillOnesStay) {
   GameObject* box = nullptr;
-  build([&](Scene& s) {
-    red_box_scene(s);
-    GameObject& cam = *s.find("Camera");
-    cam.transform().set_local_position({0, 16, -12});
-    cam.transform().look_at({0, 0, -13});
-    s.find("Sun")->transform().set_local_rotation(euler_degrees(-45.0f, 10.0f, 0));
-    MeshBuilder post;
-    post.box({0, 1.5f, 0}, {1, 3, 1}, {0.2f, 0.3f, 0.9f, 1});
-    GameObject& p = s.create("Post");
-    p.transform().set_local_position({-4, 0, -10});
-    p.add_component<MeshRenderer>(post.build_shared(), nullptr, true);
-    box = s.find("Box");
-  });
+  // A renderer with no history is a new one over a new scene: the static pieces are baked by
+  // the renderer that first draws them.
+  auto scene = [&](Vec3 box_at) {
+    build([&, box_at](Scene& s) {
+      red_box_scene(s);
+      GameObject& cam = *s.find("Camera");
+      cam.transform().set_local_position({0, 16, -12});
+      cam.transform().look_at({0, 0, -13});
+      s.find("Sun")->transform().set_local_rotation(euler_degrees(-45.0f, 10.0f, 0));
+      MeshBuilder post;
+      post.box({0, 1.5f, 0}, {1, 3, 1}, {0.2f, 0.3f, 0.9f, 1});
+      GameObject& p = s.create("Post");
+      p.transform().set_local_position({-4, 0, -10});
+      p.add_component<MeshRenderer>(post.build_shared(), nullptr, true);
+      box = s.find("Box");
+      box->transform().set_local_position(box_at);
+    });
+  };
+  scene({0, 0, -10});
   auto differing = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
     int n = 0;
     for (std::size_t i = 0; i + 3 < a.size(); i += 4)
@@ -185,7 +191,9 @@ TEST_F(GlRendererTest, AMovedCasterLeavesNoShadowBehindAndTheStillOnesStay) {
   box->transform().set_local_position({3, 0, -10});
   frame();
   const auto moved = frame();
+  engine_.reset();
   renderer_ = std::make_unique<GlRenderer>(1024);
+  scene({3, 0, -10});
   renderer_->set_shadow_focus(focus);
   const auto fresh = frame();
   EXPECT_GT(differing(before, moved), 200) << "the box and its shadow moved";
@@ -211,9 +219,9 @@ TEST_F(GlRendererTest, StaticGeometryIsMergedIntoFewDrawCalls) {
   EXPECT_EQ(renderer_->dynamic_drawn(), 1);
 }
 
-// The static batches keep only their GPU copies: a chunk out of view for longer than the
-// renderer keeps unused meshes (ten seconds) is still there when the camera turns back, and
-// hiding a static piece rebuilds the batches from their sources.
+// The static batches and their sources keep only the batches' GPU copies: a chunk out of view
+// for longer than the renderer keeps unused meshes (ten seconds) is still there when the camera
+// turns back, and a static piece hidden and shown again is drawn from what was baked.
 TEST_F(GlRendererTest, StaticBatchesLiveOnTheGpuAloneAndStillRebuild) {
   GameObject* box = nullptr;
   GameObject* cam = nullptr;
@@ -241,6 +249,12 @@ TEST_F(GlRendererTest, StaticBatchesLiveOnTheGpuAloneAndStillRebuild) {
   const auto img = frame();
   EXPECT_FALSE(at(img, kW / 2, kH / 2).red());
   EXPECT_NEAR(at(img, kW / 2, kH - 4).r, at(img, kW / 2, kH - 4).b, 30);  // the ground is kept
+
+  ASSERT_TRUE(box->get_component<MeshRenderer>()->mesh()->cpu_copy_released());
+  for (int i = 0; i < 700; ++i) renderer_->render_frame(kW, kH);  // long enough to be purged
+  box->set_active(true);
+  engine_->step(1.0 / 60.0);
+  EXPECT_TRUE(at(frame(), kW / 2, kH / 2).red()) << "the box did not come back";
 }
 
 TEST_F(GlRendererTest, ALowerQualityDrawsNothingBeyondItsDrawDistance) {

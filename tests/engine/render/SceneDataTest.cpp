@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -107,6 +108,89 @@ TEST(StaticBatcher, MergesPerMaterialAndChunkAndRebuildsOnlyOnChange) {
   EXPECT_EQ(batcher.batches().size(), 2u);
   box->edit_vertices();
   EXPECT_TRUE(batcher.update(renderers()));
+}
+
+// Once baked, the sources' CPU copies go (but for a mesh something else draws too), and later
+// changes are drawn from what was baked: a hidden piece drops its run of the batch, one shown
+// again or given another material is drawn from its old place, a new one gets a batch of its
+// own, and a new scene leaves nothing of the old one held.
+TEST(StaticBatcher, GivesUpItsSourcesAndRedrawsChangesFromWhatItBaked) {
+  auto glass = std::make_shared<Material>("Glass");
+  auto cube = [] {
+    MeshBuilder mb;
+    mb.box({0, 0.5f, 0}, {1, 1, 1}, Color::white());
+    return mb.build_shared();
+  };
+  auto shared = cube();
+  std::vector<GameObject*> pieces;
+  World w([&](Scene& s) {
+    pieces.clear();
+    for (int i = 0; i < 4; ++i) {
+      GameObject& o = s.create("Piece");
+      o.transform().set_local_position({2.0f * static_cast<float>(i), 0, 1});
+      o.add_component<MeshRenderer>(i == 3 ? shared : cube(), nullptr, true);
+      pieces.push_back(&o);
+    }
+    s.create("Dynamic").add_component<MeshRenderer>(shared, nullptr, false);
+  });
+  StaticBatcher batcher;
+  auto update = [&] { return batcher.update(w.engine.find_objects_of_type<MeshRenderer>()); };
+  auto mesh_of = [](GameObject* o) { return o->get_component<MeshRenderer>()->mesh(); };
+  ASSERT_TRUE(update());
+  ASSERT_EQ(batcher.batches().size(), 1u);
+  const std::shared_ptr<Mesh> baked = batcher.batches()[0].mesh;
+  EXPECT_EQ(batcher.batches()[0].triangle_count(), 48u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(mesh_of(pieces[i])->cpu_copy_released()) << i;
+    EXPECT_EQ(mesh_of(pieces[i])->triangle_count(), 12u);  // the game still reads these
+    EXPECT_NEAR(mesh_of(pieces[i])->bounds().max.y, 1.0f, 1e-5f);
+  }
+  EXPECT_FALSE(shared->cpu_copy_released()) << "the moving renderer still draws it";
+
+  struct Step {
+    std::function<void()> change;
+    std::size_t batches, triangles, ranges;  // drawn of all batches
+  };
+  const Step steps[] = {
+      {[&] { pieces[1]->set_active(false); }, 1, 36, 2},  // a gap where it was
+      {[&] { pieces[1]->set_active(true); }, 1, 48, 1},
+      {[&] { pieces[0]->get_component<MeshRenderer>()->set_material(glass); }, 2, 48, 2},
+      {[&] { pieces[2]->get_component<MeshRenderer>()->set_cast_shadows(false); }, 3, 48, 4},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    steps[i].change();
+    ASSERT_TRUE(update()) << i;
+    ASSERT_EQ(batcher.batches().size(), steps[i].batches) << i;
+    std::size_t triangles = 0, ranges = 0;
+    for (const auto& x : batcher.batches()) {
+      EXPECT_EQ(x.mesh, baked) << i << ": drawn from what was baked";
+      triangles += x.triangle_count();
+      ranges += x.ranges.size();
+    }
+    EXPECT_EQ(triangles, steps[i].triangles) << i;
+    EXPECT_EQ(ranges, steps[i].ranges) << i;
+  }
+
+  GameObject& late = w.scene().create("Late");
+  late.transform().set_local_position({3, 0, 3});
+  late.add_component<MeshRenderer>(cube(), nullptr, true);
+  ASSERT_TRUE(update());
+  ASSERT_EQ(batcher.batches().size(), 4u);
+  EXPECT_NE(batcher.batches().back().mesh, baked);
+  EXPECT_EQ(batcher.batches().back().triangle_count(), 12u);
+  EXPECT_TRUE(late.get_component<MeshRenderer>()->mesh()->cpu_copy_released());
+
+  w.engine.load_scene("Test");
+  w.engine.step(1.0 / 60.0);
+  ASSERT_TRUE(update());
+  std::size_t drawn = 0;
+  for (const auto& x : batcher.batches()) drawn += x.triangle_count();
+  EXPECT_EQ(drawn, 48u);
+  // Nothing is held for the old scene's pieces: every mesh held is drawn from. (The piece with
+  // the shared mesh at the same place is drawn from its old batch.)
+  for (const auto& m : batcher.meshes())
+    EXPECT_TRUE(std::any_of(batcher.batches().begin(), batcher.batches().end(),
+                            [&](const auto& x) { return x.mesh == m; }));
 }
 
 TEST(BoxScene, StaticBoxesMergeIntoFewBatchesAndTheMoverDrivesItsLoop) {
