@@ -22,7 +22,7 @@ namespace {
 // samples the material's texture (most of the town is vertex-coloured and needs no lookup).
 const char* kLitVs = R"(
 layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
+layout(location = 1) in vec4 a_normal;  // w: 1 on a window grid
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec2 a_uv;
 uniform mat4 u_view_proj;
@@ -34,14 +34,18 @@ out vec4 v_color;
 out vec3 v_shadow;
 #ifdef TEXTURED
 out vec2 v_uv;
+#else
+out vec3 v_grid;  // a window grid's uv, and 1 on one
 #endif
 void main() {
   vec4 world = vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = normalize(a_normal);
+  v_normal = normalize(a_normal.xyz);
   v_color = a_color;
 #ifdef TEXTURED
   v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
+#else
+  v_grid = vec3(a_uv, a_normal.w);
 #endif
   // Pushing the lookup point out along the normal keeps lit faces free of shadow acne. The
   // light's projection is orthographic, so w is 1 and the map's coordinates need no divide.
@@ -74,6 +78,15 @@ in vec3 v_shadow;
 #ifdef TEXTURED
 uniform sampler2D u_texture;
 in vec2 v_uv;
+#else
+uniform int u_grid_on;
+uniform vec2 u_grid_storey;   // storey height, the window's centre above its floor
+uniform vec4 u_grid_window;   // the frame's half width and height, the pane's
+uniform vec4 u_grid_sill;     // half width, bottom, top (from the window's centre), depth
+uniform vec2 u_grid_offsets;  // how far the frame and the pane stand off the wall
+uniform vec3 u_grid_frame;
+uniform vec3 u_grid_panes[3];
+in vec3 v_grid;
 #endif
 out vec4 o_color;
 // Four taps of the shadow map (the still town and the moving things in one) around `p`, its
@@ -89,14 +102,61 @@ float lit_fraction(vec3 p) {
   s += texture(u_shadow_map, p + vec3(0.5, 0.5, 0.0) * t);
   return s * 0.25;
 }
+#ifndef TEXTURED
+// Paints the window of this storey of the column at this point of a window-grid wall: frame,
+// pane or wall, or the sill in front of them where the ray from the eye meets it first (its
+// front, its top seen from above or its underside from below, each with its own normal; its
+// ends are open, so the wall shows through them, as it did when sills were geometry).
+void window_grid(inout vec3 albedo, inout vec3 n) {
+  float storey = floor(v_grid.y / u_grid_storey.x);
+  vec2 p = vec2(v_grid.x, v_grid.y - storey * u_grid_storey.x - u_grid_storey.y);
+  vec3 to_eye = u_camera_pos - v_world;
+  vec3 along = vec3(n.z, 0.0, -n.x);  // cross(up, n): the way u grows
+  // The eye seen from this point: along the wall, up, and out of it (a wall seen from behind
+  // is culled, so the floor only spares a divide by zero).
+  vec3 eye = vec3(dot(to_eye, along), to_eye.y, max(dot(to_eye, n), 1e-3));
+  float half_w = u_grid_sill.x, bottom = u_grid_sill.y, top = u_grid_sill.z;
+  // Where the ray from this point to the eye leaves the sill's front plane.
+  vec2 f = p + eye.xy * (u_grid_sill.w / eye.z);
+  if (abs(f.x) <= half_w && f.y >= bottom && f.y <= top) {
+    albedo = u_grid_frame;
+    return;
+  }
+  float cross_at = f.y > top && p.y < top ? top : (f.y < bottom && p.y > bottom ? bottom : 0.0);
+  if (cross_at != 0.0 && abs(p.x + eye.x * (cross_at - p.y) / eye.y) <= half_w) {
+    albedo = u_grid_frame;
+    n = vec3(0.0, cross_at == top ? 1.0 : -1.0, 0.0);
+    return;
+  }
+  // The pane and the frame stand a few centimetres off the wall: seen along it, that shows.
+  vec2 pane = abs(p + eye.xy * (u_grid_offsets.y / eye.z));
+  vec2 frame = abs(p + eye.xy * (u_grid_offsets.x / eye.z));
+  if (pane.x <= u_grid_window.z && pane.y <= u_grid_window.w) {
+    // The storey's pane: two bits of the alpha byte, four storeys to a face.
+    int code = (int(v_color.a * 255.0 + 0.5) >> (2 * (int(storey) & 3))) & 3;
+    albedo = u_grid_panes[min(code, 2)];
+  } else if (frame.x <= u_grid_window.x && frame.y <= u_grid_window.y) {
+    albedo = u_grid_frame;
+  }
+}
+#endif
 void main() {
   vec4 albedo = v_color * u_base_color;
+  vec3 n = normalize(v_normal);
 #ifdef TEXTURED
   albedo *= texture(u_texture, v_uv);
+#else
+  if (v_grid.z > 0.5) {
+    albedo.a = u_base_color.a;  // the vertex's alpha chose the panes
+    if (u_grid_on != 0) {
+      vec3 painted = v_color.rgb;
+      window_grid(painted, n);
+      albedo.rgb = painted * u_base_color.rgb;
+    }
+  }
 #endif
   vec3 color = albedo.rgb;
   if (u_unlit == 0) {
-    vec3 n = normalize(v_normal);
     float sun = max(dot(n, -u_light_dir), 0.0);
     float shade = 1.0;
     if (u_use_shadow != 0 && sun > 0.0) shade = 1.0 - u_shadow_strength * (1.0 - lit_fraction(v_shadow));
@@ -720,6 +780,7 @@ void GlRenderer::render_world_pass(int width, int height) {
     sh.set("u_texture", 0);
     sh.set("u_shadow_map", 1);
   });
+  set_window_grid(env.window_grid ? &*env.window_grid : nullptr);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, static_shadow_.tex);
   glEnable(GL_DEPTH_TEST);
@@ -765,6 +826,20 @@ void GlRenderer::release_minimap_layer() {
   l.quad.reset();
 }
 
+void GlRenderer::set_window_grid(const WindowGrid* g) {
+  // Only the untextured program paints window grids.
+  lit_.use();
+  lit_.set("u_grid_on", g ? 1 : 0);
+  if (!g) return;
+  lit_.set("u_grid_storey", Vec2(g->storey_height, g->window_centre));
+  lit_.set("u_grid_window", Vec4(g->frame_half, g->pane_half));
+  lit_.set("u_grid_sill", Vec4(g->sill_half_width, g->sill_bottom, g->sill_top, g->sill_depth));
+  lit_.set("u_grid_offsets", Vec2(g->frame_offset, g->pane_offset));
+  lit_.set("u_grid_frame", rgb(g->frame));
+  const Vec3 panes[3] = {rgb(g->panes[0]), rgb(g->panes[1]), rgb(g->panes[2])};
+  glUniform3fv(lit_.location("u_grid_panes"), 3, &panes[0].x);
+}
+
 void GlRenderer::set_minimap_lighting(const Mat4& view_proj) {
   const Environment env = RenderSettings::current();
   each_lit([&](GlShader& sh) {
@@ -780,6 +855,8 @@ void GlRenderer::set_minimap_lighting(const Mat4& view_proj) {
     sh.set("u_texture", 0);
     sh.set("u_shadow_map", 1);
   });
+  // Walls are edge-on from above: nothing of a window shows on the map.
+  set_window_grid(nullptr);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, static_shadow_.tex);
 }

@@ -170,6 +170,8 @@ class GlRenderer {
   };
   void update_minimap_layer(const MinimapView& view);
   void set_minimap_lighting(const Mat4& view_proj);
+  // The untextured lit program's window-grid uniforms; null paints those walls plain.
+  void set_window_grid(const WindowGrid* grid);
   void release_minimap_layer();
 
   // The 3D view below full resolution (RenderQuality::resolution_scale): drawn here, then

@@ -58,7 +58,8 @@ Vec3 Vertex::normal() const {
 }
 
 void Vertex::set_normal(const Vec3& n) {
-  packed_normal = snorm10(n.x) | (snorm10(n.y) << 10) | (snorm10(n.z) << 20);
+  packed_normal =
+      (packed_normal & 0xc0000000u) | snorm10(n.x) | (snorm10(n.y) << 10) | (snorm10(n.z) << 20);
 }
 
 Color Vertex::color() const {

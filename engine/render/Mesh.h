@@ -13,6 +13,11 @@ namespace engine {
 // of its corners, so the normal is the face normal and the colour is the face colour. The normal
 // is three signed 10-bit components (precision 1/511), the colour 8 bits a channel, the uv two
 // half floats: a tenth of a degree and a 255th of a colour are below what a pixel shows.
+// What the lit shader paints on a face beyond its colour. A window grid is the wall of a
+// building: its uv is metres from the window column's centre (x) and up from the first
+// storey's floor (y), and the colour's alpha carries each storey's pane (see WindowGrid).
+enum class Surface : std::uint8_t { Plain = 0, WindowGrid = 1 };
+
 struct Vertex {
   Vertex() = default;
   Vertex(const Vec3& position, const Vec3& normal, const Color& color, const Vec2& uv);
@@ -24,9 +29,15 @@ struct Vertex {
   void set_color(const Color& c);
   Vec2 uv() const;
   void set_uv(const Vec2& uv);
+  // Kept in the normal's two spare bits, which set_normal leaves alone; the shader reads it
+  // as the normal's w (1 for a window grid).
+  Surface surface() const { return static_cast<Surface>(packed_normal >> 30); }
+  void set_surface(Surface s) {
+    packed_normal = (packed_normal & 0x3fffffffu) | (static_cast<std::uint32_t>(s) << 30);
+  }
 
   // The raw fields, laid out for glVertexAttribPointer: GL_INT_2_10_10_10_REV (x in the low
-  // bits, w unused), GL_UNSIGNED_BYTE x4 normalised, GL_HALF_FLOAT x2.
+  // bits, the surface in w), GL_UNSIGNED_BYTE x4 normalised, GL_HALF_FLOAT x2.
   std::uint32_t packed_normal = 0x1ffu << 10;  // (0, 1, 0)
   std::uint8_t rgba[4] = {255, 255, 255, 255};
   std::uint16_t half_uv[2] = {0, 0};

@@ -32,6 +32,25 @@ void MeshBuilder::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& 
     mesh_.add_quad(at(a), at(b), at(c), at(d), color);
 }
 
+void MeshBuilder::surface_quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
+                               const Color& color, const Vec2& uv_a, const Vec2& uv_c,
+                               Surface surface) {
+  const bool mirrored = glm::determinant(glm::mat3(stack_.back())) < 0.0f;
+  const std::size_t first = mesh_.vertices().size();
+  quad(a, b, c, d, color);
+  // Nothing was added for a degenerate face or while meshes keep no geometry.
+  if (mesh_.vertices().size() != first + 4) return;
+  const float u0 = mirrored ? -uv_a.x : uv_a.x, u1 = mirrored ? -uv_c.x : uv_c.x;
+  const Vec2 at_a{u0, uv_a.y}, at_b{u1, uv_a.y}, at_c{u1, uv_c.y}, at_d{u0, uv_c.y};
+  // quad() adds the corners in the order a, b, c, d, or a, d, c, b when mirroring.
+  const Vec2 uvs[4] = {at_a, mirrored ? at_d : at_b, at_c, mirrored ? at_b : at_d};
+  std::vector<Vertex>& v = mesh_.edit_vertices();
+  for (std::size_t k = 0; k < 4; ++k) {
+    v[first + k].set_uv(uvs[k]);
+    v[first + k].set_surface(surface);
+  }
+}
+
 void MeshBuilder::box(const Vec3& center, const Vec3& size, const Color& color, bool bottom) {
   const Vec3 h = size * 0.5f;
   const Vec3 l = center - h, u = center + h;

@@ -26,6 +26,11 @@ class MeshBuilder {
   void quad_xz(const Vec3& center, const Vec2& size, const Color& color);
   // Any flat four-corner face, counter-clockwise seen from the front.
   void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color);
+  // A face like quad() that the lit shader paints as `surface`: `uv_a` at a and `uv_c` at c, b
+  // and d taking their mixes. u runs along cross(up, normal), to the right of someone facing
+  // the face; under a mirroring transform u is turned round so that it still does.
+  void surface_quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color,
+                    const Vec2& uv_a, const Vec2& uv_c, Surface surface);
   void triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color);
   // A triangular prism: ridge along x at the top, `size` is length x height x base width.
   void prism(const Vec3& base_center, const Vec3& size, const Color& color);

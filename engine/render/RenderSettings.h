@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/WindowGrid.h"
 
 namespace engine {
 
@@ -20,6 +23,8 @@ struct Environment {
   float fog_end = 260.0f;
   // Half the side of the square around the focus point that the shadow map covers.
   float shadow_radius = 45.0f;
+  // How faces marked as window grids are painted; without it they show their plain colour.
+  std::optional<WindowGrid> window_grid;
 };
 
 // Carries a scene's Environment; the first enabled one on an active object is used.

@@ -50,7 +50,7 @@ Mat4 at(const Vec3& p, float yaw_degrees = 0.0f) {
 
 void sky_and_sun(Scene& scene, DemoTown::Objects& out) {
   GameObject& env = scene.create("RenderSettings");
-  env.add_component<RenderSettings>();
+  env.add_component<RenderSettings>(TownModels::environment());
   GameObject& sun = scene.create("Sun");
   sun.transform().set_local_rotation(euler_degrees(-52.0f, 35.0f, 0.0f));
   sun.add_component<Light>();

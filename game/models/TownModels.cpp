@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -33,52 +34,62 @@ Color mix(const Color& a, const Color& b, float t) {
 constexpr float kFloorHeight = 3.0f;  // metres per storey
 constexpr float kPlinth = 0.5f;
 
-// A rectangle facing +z centred on (x, y, z), size along x and y.
-void flat(MeshBuilder& mb, float x, float y, float z, const Vec2& size, const Color& color) {
-  const float hx = size.x * 0.5f, hy = size.y * 0.5f;
-  mb.quad({x - hx, y - hy, z}, {x + hx, y - hy, z}, {x + hx, y + hy, z}, {x - hx, y + hy, z},
-          color);
-}
+// The windows' measures (metres): a frame just off the wall with its pane inside, centred
+// `kWindowCentre` above each storey's floor, and a sill below standing out of the wall.
+constexpr float kWindowCentre = 1.55f;
+constexpr Vec2 kFrameHalf{0.675f, 0.825f};
+constexpr Vec2 kPaneHalf{0.55f, 0.68f};
+constexpr float kFrameOffset = 0.02f, kPaneOffset = 0.04f;
+constexpr float kSillHalfWidth = 0.8f, kSillBottom = -0.96f, kSillTop = -0.84f, kSillDepth = 0.23f;
+// Storeys whose panes one window-grid face can carry (two bits each in a byte).
+constexpr int kStoreysPerFace = 4;
 
-// A window sill centred on `c`: its front, top and underside (its ends are a few centimetres
-// wide and its back is against the wall).
-void sill(MeshBuilder& mb, const Vec3& c, const Vec3& size) {
-  const Vec3 h = size * 0.5f;
-  const float x0 = c.x - h.x, x1 = c.x + h.x, y0 = c.y - h.y, y1 = c.y + h.y, z0 = c.z - h.z,
-              z1 = c.z + h.z;
-  mb.quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, Palette::kFrame);
-  mb.quad({x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {x0, y1, z0}, Palette::kFrame);
-  mb.quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, Palette::kFrame);
-}
-
-// Windows along one wall, built as if the wall faced +z at distance `half_depth` from the
-// centre and ran `length` along x.
-void wall_windows(MeshBuilder& mb, float length, float half_depth, int floors, bool door,
-                  Lcg& rng) {
+// One wall, built as if it faced +z at distance `half_depth` from the centre and ran `length`
+// along x: a column of windows every `pitch` metres painted by the lit shader on the wall's
+// own face (see engine::WindowGrid), a plain strip above the top storey, and at the front the
+// door in place of the middle ground-floor window.
+void wall(MeshBuilder& mb, float length, float half_depth, int floors, bool door,
+          const Color& color, Lcg& rng) {
   const int count = std::max(1, static_cast<int>((length - 1.2f) / 2.7f));
   const float pitch = length / count;
-  for (int f = 0; f < floors; ++f) {
-    const float y = kPlinth + f * kFloorHeight + 1.55f;
+  // Each window's pane, drawn in the order the windows have always been given theirs.
+  std::vector<int> panes(static_cast<std::size_t>(floors * count), 0);
+  for (int f = 0; f < floors; ++f)
     for (int i = 0; i < count; ++i) {
-      const float x = -length * 0.5f + pitch * (i + 0.5f);
-      const bool is_door = door && f == 0 && i == count / 2;
-      if (is_door) {
-        mb.box({x, kPlinth + 1.1f, half_depth + 0.02f}, {1.5f, 2.3f, 0.16f}, Palette::kFrame);
-        mb.box({x, kPlinth + 1.05f, half_depth + 0.06f}, {1.2f, 2.1f, 0.16f}, Palette::kDoor);
-        mb.box({x, kPlinth + 2.5f, half_depth + 0.5f}, {2.2f, 0.12f, 1.0f}, Palette::kRoofSlate);
-        continue;
-      }
+      if (door && f == 0 && i == count / 2) continue;
       const float glint = rng.next();
-      const Color glass = glint > 0.85f   ? Palette::kWindowLit
-                          : glint > 0.45f ? Palette::kGlass
-                                          : Palette::kWindow;
-      // Flat frame and pane just off the wall, and a sill that stands out (front, top and the
-      // underside seen from the street): 10 triangles a window.
-      flat(mb, x, y, half_depth + 0.02f, {1.35f, 1.65f}, Palette::kFrame);
-      flat(mb, x, y, half_depth + 0.04f, {1.1f, 1.36f}, glass);
-      sill(mb, {x, y - 0.9f, half_depth + 0.08f}, {1.6f, 0.12f, 0.3f});
+      panes[static_cast<std::size_t>(f * count + i)] = glint > 0.85f ? 2 : glint > 0.45f ? 1 : 0;
+    }
+  const float z = half_depth, top = kPlinth + floors * kFloorHeight;
+  for (int i = 0; i < count; ++i) {
+    const float x0 = -length * 0.5f + pitch * i, x1 = x0 + pitch, xc = (x0 + x1) * 0.5f;
+    const bool door_column = door && i == count / 2;
+    int from = 0;
+    if (door_column) {
+      mb.quad({x0, kPlinth, z}, {x1, kPlinth, z}, {x1, kPlinth + kFloorHeight, z},
+              {x0, kPlinth + kFloorHeight, z}, color);
+      from = 1;
+    }
+    for (int f0 = from; f0 < floors; f0 = (f0 / kStoreysPerFace + 1) * kStoreysPerFace) {
+      const int f1 = std::min(floors, (f0 / kStoreysPerFace + 1) * kStoreysPerFace);
+      int code = 0;
+      for (int f = f0; f < f1; ++f)
+        code |= panes[static_cast<std::size_t>(f * count + i)] << (2 * (f % kStoreysPerFace));
+      Color c = color;
+      c.a = static_cast<float>(code) / 255.0f;
+      const float y0 = kPlinth + f0 * kFloorHeight, y1 = kPlinth + f1 * kFloorHeight;
+      mb.surface_quad({x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, c,
+                      {x0 - xc, y0 - kPlinth}, {x1 - xc, y1 - kPlinth}, Surface::WindowGrid);
+    }
+    if (door_column) {
+      const float x = xc;
+      mb.box({x, kPlinth + 1.1f, z + 0.02f}, {1.5f, 2.3f, 0.16f}, Palette::kFrame);
+      mb.box({x, kPlinth + 1.05f, z + 0.06f}, {1.2f, 2.1f, 0.16f}, Palette::kDoor);
+      mb.box({x, kPlinth + 2.5f, z + 0.5f}, {2.2f, 0.12f, 1.0f}, Palette::kRoofSlate);
     }
   }
+  const float h = length * 0.5f, wall_top = top + 0.3f;
+  mb.quad({-h, top, z}, {h, top, z}, {h, wall_top, z}, {-h, wall_top, z}, color);
 }
 
 }  // namespace
@@ -90,7 +101,9 @@ void TownModels::building(MeshBuilder& mb, const Vec3& base, const Vec2& footpri
   const float wall_h = kPlinth + style.floors * kFloorHeight + 0.3f;
   mb.push(glm::translate(Mat4(1.0f), base));
   mb.box({0, kPlinth * 0.5f, 0}, {w + 0.2f, kPlinth, d + 0.2f}, style.wall * 0.72f, false);
-  mb.box({0, kPlinth + (wall_h - kPlinth) * 0.5f, 0}, {w, wall_h - kPlinth, d}, style.wall, false);
+  // The walls' top under the roof; their faces carry the windows.
+  mb.quad({-w * 0.5f, wall_h, d * 0.5f}, {w * 0.5f, wall_h, d * 0.5f},
+          {w * 0.5f, wall_h, -d * 0.5f}, {-w * 0.5f, wall_h, -d * 0.5f}, style.wall);
   // A band between storeys breaks a tall wall into floors the eye can count.
   for (int f = 1; f < style.floors; ++f)
     mb.box({0, kPlinth + f * kFloorHeight + 0.05f, 0}, {w + 0.12f, 0.18f, d + 0.12f},
@@ -98,7 +111,7 @@ void TownModels::building(MeshBuilder& mb, const Vec3& base, const Vec2& footpri
   for (int k = 0; k < 4; ++k) {
     mb.push(turn_y(90.0f * k));
     const bool along_x = (k % 2) == 0;
-    wall_windows(mb, along_x ? w : d, (along_x ? d : w) * 0.5f, style.floors, k == 2, rng);
+    wall(mb, along_x ? w : d, (along_x ? d : w) * 0.5f, style.floors, k == 2, style.wall, rng);
     mb.pop();
   }
   const Vec3 top{0, wall_h, 0};
@@ -129,6 +142,29 @@ void TownModels::building(MeshBuilder& mb, const Vec3& base, const Vec2& footpri
     }
   }
   mb.pop();
+}
+
+WindowGrid TownModels::window_grid() {
+  WindowGrid g;
+  g.storey_height = kFloorHeight;
+  g.window_centre = kWindowCentre;
+  g.frame_half = kFrameHalf;
+  g.pane_half = kPaneHalf;
+  g.frame_offset = kFrameOffset;
+  g.pane_offset = kPaneOffset;
+  g.sill_half_width = kSillHalfWidth;
+  g.sill_bottom = kSillBottom;
+  g.sill_top = kSillTop;
+  g.sill_depth = kSillDepth;
+  g.frame = Palette::kFrame;
+  g.panes = {Palette::kWindow, Palette::kGlass, Palette::kWindowLit};
+  return g;
+}
+
+Environment TownModels::environment() {
+  Environment e;
+  e.window_grid = window_grid();
+  return e;
 }
 
 void TownModels::road(MeshBuilder& mb, const Vec3& c, float length, float width, bool crosswalks) {

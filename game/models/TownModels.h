@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderSettings.h"
 
 namespace game {
 
@@ -22,9 +23,13 @@ class TownModels {
   };
 
   // A house or block of flats: walls, plinth, framed windows on every side, a door at the
-  // front and the roof. `footprint` is width (x) by depth (z).
+  // front and the roof. `footprint` is width (x) by depth (z). The windows are painted by the
+  // lit shader on the walls' faces: a scene that shows buildings draws with environment().
   static void building(engine::MeshBuilder& mb, const engine::Vec3& base,
                        const engine::Vec2& footprint, const BuildingStyle& style);
+  // How the buildings' windows look, for the renderer; and the town's environment with them.
+  static engine::WindowGrid window_grid();
+  static engine::Environment environment();
   // A straight road along z: asphalt, dashed centre line, edge lines; zebra crossings at both
   // ends when `crosswalks`.
   static void road(engine::MeshBuilder& mb, const engine::Vec3& center, float length, float width,

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/HouseAdTexts.h"
 #include "game/ads/MyAdsManager.h"
@@ -102,6 +103,7 @@ void build_showroom(engine::Scene& s, const SceneAssets& assets) {
   game::TownModels::tree(mb, {11, 0, -13}, 1, 7);
   s.create("Showroom")
       .add_component<engine::MeshRenderer>(mb.build_shared(), engine::Material::vertex_lit(), true);
+  s.create("RenderSettings").add_component<engine::RenderSettings>(game::TownModels::environment());
   assets.camera(s, "GarageCamera", {7.5f, 4.0f, 11.0f}, {0, 1.4f, 0}, 50);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "game/models/Palette.h"
 #include "game/models/TownModels.h"
 
@@ -67,6 +68,8 @@ TownBuilder::Result TownBuilder::build(engine::Scene& scene, const TownLayout& t
   Result r;
   GameObject& root = scene.create("Town");
   r.root = &root;
+  // The sky, fog and light of the default, and the buildings' windows.
+  root.add_component<engine::RenderSettings>(TownModels::environment());
 
   // The ground everything stands on: one big static box whose top is y = 0.
   {

@@ -3,6 +3,7 @@
 #include "NeedsDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -255,6 +256,78 @@ TEST_F(GlRendererTest, StaticBatchesLiveOnTheGpuAloneAndStillRebuild) {
   box->set_active(true);
   engine_->step(1.0 / 60.0);
   EXPECT_TRUE(at(frame(), kW / 2, kH / 2).red()) << "the box did not come back";
+}
+
+// A red wall of two storeys, one window column 4 m wide, 10 m in front of a camera at 3 m;
+// the lower storey's pane is the grid's first (blue), the upper one's its third (yellow).
+RenderSettings& window_wall_scene(Scene& s) {
+  Environment env;
+  env.fog = false;
+  {
+    WindowGrid g;
+    g.storey_height = 3.0f;
+    g.window_centre = 1.5f;
+    g.frame_half = {0.7f, 0.9f};
+    g.pane_half = {0.5f, 0.7f};
+    g.frame = {0.1f, 0.8f, 0.1f, 1};
+    g.panes = {Color{0.1f, 0.1f, 0.9f, 1}, Color{0.1f, 0.9f, 0.9f, 1}, Color{0.9f, 0.9f, 0.1f, 1}};
+    env.window_grid = g;
+  }
+  RenderSettings& settings = s.create("Env").add_component<RenderSettings>(env);
+  GameObject& sun = s.create("Sun");
+  sun.transform().set_local_rotation(euler_degrees(-50, 160, 0));
+  sun.add_component<Light>();
+  MeshBuilder wall;
+  Color red{0.8f, 0.1f, 0.1f, (0 | 2 << 2) / 255.0f};
+  wall.surface_quad({-2, 0, -10}, {2, 0, -10}, {2, 6, -10}, {-2, 6, -10}, red, {-2, 0}, {2, 6},
+                    Surface::WindowGrid);
+  s.create("Wall").add_component<MeshRenderer>(wall.build_shared(), nullptr, true);
+  GameObject& cam = s.create("Camera");
+  cam.transform().set_local_position({0, 3, 0});
+  cam.add_component<Camera>(60.0f);
+  return settings;
+}
+
+// What the shader paints where: the panes each storey chose, the frame around them, the
+// sill under the lower window (seen from above: its top), the wall between. Without a grid in
+// the environment the same wall is plain red and still opaque.
+TEST_F(GlRendererTest, AWindowGridWallShowsEachStoreysPaneItsFrameAndSill) {
+  // 240 px for 2 * 10 * tan(30 deg) = 11.5 m: 20.8 px a metre; the camera is level with the
+  // point between the storeys' windows (1.5 m and 4.5 m up).
+  const float px = kH / (2.0f * 10.0f * std::tan(glm::radians(30.0f)));
+  auto pixel = [&](const std::vector<std::uint8_t>& img, float x_m, float y_m) {
+    return at(img, kW / 2 + static_cast<int>(std::lround(x_m * px)),
+              kH / 2 - static_cast<int>(std::lround((y_m - 3.0f) * px)));
+  };
+  auto kind = [](const Px& p) {
+    const int hi = std::max({p.r, p.g, p.b});
+    if (p.r == hi && p.g < hi / 2 && p.b < hi / 2) return 'R';
+    if (p.g == hi && p.r < hi / 2 && p.b < hi / 2) return 'G';
+    if (p.b == hi && p.r < hi / 2 && p.g < hi / 2) return 'B';
+    if (p.r > 2 * p.b && p.g > 2 * p.b) return 'Y';
+    return '?';
+  };
+  RenderSettings* settings = nullptr;
+  build([&](Scene& s) { settings = &window_wall_scene(s); });
+  const auto img = frame();
+  const struct {
+    float x, y;  // metres on the wall
+    char want;
+    const char* what;
+  } cases[] = {
+      {0.0f, 1.5f, 'B', "lower pane"},   {0.0f, 4.5f, 'Y', "upper pane"},
+      {0.6f, 1.5f, 'G', "frame's side"}, {0.0f, 2.3f, 'G', "frame's top"},
+      {1.4f, 1.5f, 'R', "wall beside"},  {0.0f, 3.0f, 'R', "wall between"},
+      {0.0f, 0.6f, 'G', "sill"},         {1.6f, 4.5f, 'R', "wall by the upper window"},
+  };
+  for (const auto& c : cases) {
+    const Px p = pixel(img, c.x, c.y);
+    EXPECT_EQ(kind(p), c.want) << c.what << " at (" << c.x << ", " << c.y << "): " << p.r << ","
+                               << p.g << "," << p.b;
+  }
+  settings->environment().window_grid.reset();
+  const auto plain = frame();
+  for (const auto& c : cases) EXPECT_EQ(kind(pixel(plain, c.x, c.y)), 'R') << c.what;
 }
 
 TEST_F(GlRendererTest, ALowerQualityDrawsNothingBeyondItsDrawDistance) {

@@ -159,6 +159,41 @@ TEST(Mesh, AppendTurnsNormalsOnlyWhenTheMatrixTurnsThem) {
   EXPECT_EQ(turned.vertices()[0].color(), src.vertices()[0].color());
 }
 
+// A window-grid face keeps its mark through every edit that repacks the normal (a turned copy,
+// a static batch), and its uv runs along cross(up, normal) even when built mirrored, since the
+// shader finds the eye's side of each window from it.
+TEST(MeshBuilder, SurfaceQuadsKeepTheirMarkAndRunTheirUvToTheRight) {
+  for (const bool mirror : {false, true}) {
+    MeshBuilder b;
+    if (mirror) b.push(glm::scale(Mat4(1.0f), {-1.0f, 1.0f, 1.0f}));
+    b.surface_quad({-2, 0, 1}, {2, 0, 1}, {2, 3, 1}, {-2, 3, 1}, Color::white(), {-2, 0}, {2, 3},
+                   Surface::WindowGrid);
+    b.quad({-2, 3, 1}, {2, 3, 1}, {2, 4, 1}, {-2, 4, 1}, Color::white());
+    Mesh turned;
+    turned.append(b.mesh(), glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(0, 1, 0)));
+    for (const Mesh* m : {&b.mesh(), &turned}) {
+      ASSERT_EQ(m->vertices().size(), 8u);
+      const Vertex& first = m->vertices()[0];
+      const Vec3 n = first.normal();
+      const Vec3 right = glm::normalize(glm::cross(kUp, n));
+      for (int k = 0; k < 4; ++k) {
+        const Vertex& v = m->vertices()[k];
+        EXPECT_EQ(v.surface(), Surface::WindowGrid) << "mirror " << mirror << " corner " << k;
+        // u grows by the metres moved to the right; v by the metres up.
+        const Vec3 d = v.position - first.position;
+        EXPECT_NEAR(v.uv().x - first.uv().x, glm::dot(d, right), 1e-3f) << "mirror " << mirror;
+        EXPECT_NEAR(v.uv().y - first.uv().y, d.y, 1e-3f);
+      }
+      for (int k = 4; k < 8; ++k) EXPECT_EQ(m->vertices()[k].surface(), Surface::Plain);
+    }
+    // Setting the normal again leaves the mark alone.
+    Vertex v = b.mesh().vertices()[0];
+    v.set_normal({0, 0, -1});
+    EXPECT_EQ(v.surface(), Surface::WindowGrid);
+    EXPECT_NEAR(v.normal().z, -1.0f, 1e-3f);
+  }
+}
+
 // With geometry off (a process that never draws) a model built the usual way keeps no corners
 // but the same triangle count and bounds, and so still counts as something to draw.
 TEST(Mesh, WithoutGeometryAModelKeepsItsCountAndBounds) {
