@@ -2,6 +2,17 @@
 
 #include <algorithm>
 #include <fstream>
+#include <vector>
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#define SW_FONT_MMAP 1
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#define SW_FONT_MMAP 0
+#endif
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -11,8 +22,59 @@
 
 namespace engine {
 
+// The font file's bytes, which stb reads for the font's whole life: mapped read-only where the
+// system can (a few hundred KiB of the two 0.7 MiB faces are ever touched: the tables and the
+// glyphs baked), else read into memory.
 struct Font::Impl {
   stbtt_fontinfo info{};
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
+  void* mapped = nullptr;
+  std::vector<unsigned char> read;
+
+  ~Impl() { close(); }
+  void close() {
+#if SW_FONT_MMAP
+    if (mapped) munmap(mapped, size);
+#endif
+    mapped = nullptr;
+    std::vector<unsigned char>().swap(read);
+    data = nullptr;
+    size = 0;
+  }
+  bool open(const std::string& path) {
+    close();
+#if SW_FONT_MMAP
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat st {};
+      if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* m =
+            mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (m != MAP_FAILED) {
+          mapped = m;
+          size = static_cast<std::size_t>(st.st_size);
+          data = static_cast<const unsigned char*>(m);
+        }
+      }
+      ::close(fd);
+      if (data) return true;
+    }
+#endif
+    // Read at its size in one go: a byte-by-byte read grows the buffer to up to twice the file.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    read.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    if (read.empty() ||
+        !in.read(reinterpret_cast<char*>(read.data()), static_cast<std::streamsize>(read.size()))) {
+      close();
+      return false;
+    }
+    data = read.data();
+    size = read.size();
+    return true;
+  }
 };
 
 namespace {
@@ -30,27 +92,19 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 bool Font::load(const std::string& path, std::string name) {
-  // Read at its size in one go: a byte-by-byte read grows the buffer to up to twice the file,
-  // and stb keeps the bytes for the font's whole life.
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::vector<unsigned char> bytes;
-  if (in) {
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-      bytes.clear();
-  }
-  if (bytes.empty() ||
-      !stbtt_InitFont(&impl_->info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+  if (!impl_->open(path) ||
+      !stbtt_InitFont(&impl_->info, impl_->data, stbtt_GetFontOffsetForIndex(impl_->data, 0))) {
+    impl_->close();
     Log::error("Font: cannot read " + path);
     return false;
   }
-  data_ = std::move(bytes);
-  // stb keeps a pointer to the bytes; re-initialise on the moved buffer.
-  stbtt_InitFont(&impl_->info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
   name_ = std::move(name);
   atlases_.clear();
   return true;
+}
+
+bool Font::loaded() const {
+  return impl_->data != nullptr;
 }
 
 const Font::Atlas& Font::atlas(int px, GlTextures& textures, std::string_view text) {

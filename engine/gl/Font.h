@@ -41,9 +41,10 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // Reads a .ttf file; false (logged) when it cannot be read or parsed.
+  // Opens a .ttf file; false (logged) when it cannot be read or parsed. The file is mapped
+  // where the system can, so only the pages read for the glyphs baked take memory.
   bool load(const std::string& path, std::string name);
-  bool loaded() const { return !data_.empty(); }
+  bool loaded() const;
 
   // The atlas for `pixel_size` (em size) holding every glyph of the UTF-8 `text`, baked on first
   // use into `textures` (and again with every range the first time a text needs more than
@@ -63,7 +64,6 @@ class Font {
   // Packs the first `range_count` glyph ranges at `px` into `a` and its texture.
   void bake(Atlas& a, int px, std::size_t range_count, GlTextures& textures);
   std::unique_ptr<Impl> impl_;
-  std::vector<unsigned char> data_;
   std::string name_;
   std::map<int, Atlas> atlases_;
 };

@@ -3,7 +3,12 @@
 #include "NeedsDevice.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "GlTestContext.h"
 #include "engine/gl/Font.h"
@@ -69,6 +74,22 @@ TEST_F(FontTest, AtlasGrowsPastAsciiOnlyWhenATextNeedsIt) {
     EXPECT_GT(textures_->get(full.texture).height, small.height);
     EXPECT_LE(textures_->get(full.texture).height, textures_->get(full.texture).width);
   }
+}
+
+// A file that is missing or empty leaves the font unloaded (texts are then not drawn), and a
+// good file loads again afterwards.
+TEST_F(FontTest, AMissingOrEmptyFileLeavesItUnloaded) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto empty = dir / ("sw-font-empty-" + std::to_string(getpid()) + ".ttf");
+  std::ofstream(empty).close();
+  for (const auto& path : {dir / "sw-no-such-font.ttf", empty}) {
+    SCOPED_TRACE(path.string());
+    EXPECT_FALSE(font_.load(path.string(), "regular"));
+    EXPECT_FALSE(font_.loaded());
+  }
+  std::filesystem::remove(empty);
+  ASSERT_TRUE(font_.load((DataRoot::get() / "fonts" / "DejaVuSans.ttf").string(), "regular"));
+  EXPECT_GT(font_.atlas(24, *textures_, "Go").glyphs.count(U'G'), 0u);
 }
 
 }  // namespace
