@@ -1,7 +1,7 @@
 #pragma once
 
 // What the frame benchmarks share: one hidden window without vsync, per-frame wall and
-// main-thread CPU times (milliseconds) summarised as median and p99 with the process's peak
+// main-thread CPU times (milliseconds) summarised as median and p99 with each benchmark's peak
 // memory, and the bare clear-and-swap loop every frame is compared against. Needs a display
 // (xvfb-run); without one a benchmark skips.
 
@@ -13,7 +13,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/platform/desktop/DesktopWindow.h"
@@ -71,7 +75,25 @@ inline double p99(std::vector<double> v) {
   return v[std::min(v.size() - 1, v.size() * 99 / 100)];
 }
 
+// Starts a new peak for peak_rss_mib(), so each benchmark reports its own rather than the
+// process's so far (the render levels run one after another in one process). Linux only; else
+// the peak stays the process's.
+inline void reset_peak_rss() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A /proc/self/status field in MiB (given in kB), or -1.
+inline double status_mib(const char* field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::strlen(field)) / 1024.0;
+  return -1.0;
+}
+
+// The resident set's peak since reset_peak_rss(), MiB.
 inline double peak_rss_mib() {
+  const double hwm = status_mib("VmHWM:");
+  if (hwm >= 0.0) return hwm;
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   return static_cast<double>(ru.ru_maxrss) / 1024.0;  // kB on Linux
@@ -96,6 +118,9 @@ inline void report(benchmark::State& state, const FrameTimes& t) {
     state.counters["cpu_over_bare_ms"] = median(t.cpu) - bare().cpu_ms;
   }
   state.counters["peak_rss_mib"] = peak_rss_mib();
+  // What is still resident after the last frame: the peak less what loading needed only for a
+  // moment.
+  state.counters["rss_mib"] = status_mib("VmRSS:");
 }
 
 inline void clear_and_swap(benchmark::State& state) {
@@ -104,6 +129,7 @@ inline void clear_and_swap(benchmark::State& state) {
     state.SkipWithError("no display");
     return;
   }
+  reset_peak_rss();
   FrameTimes t;
   for (auto _ : state) {
     t.begin();

@@ -108,6 +108,7 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
     state.SkipWithError("no display");
     return;
   }
+  bench::reset_peak_rss();  // this level's own peak: the window's, the game's and its frames'
   Game g(*w);
   g.renderer->set_quality(engine::RenderQuality::of(level));
   engine::Engine& e = g.engine();
