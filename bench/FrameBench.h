@@ -48,18 +48,29 @@ inline double thread_cpu_ms() {
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
-// Wall and main-thread CPU time of each timed frame.
+// CPU time of every thread of the process, ms: with llvmpipe the rasteriser threads' shading
+// too. On a loaded machine it moves far less than the wall time, so it tells the work a change
+// saved when the wall time is noise.
+inline double process_cpu_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+// Wall, main-thread CPU and all threads' CPU time of each timed frame.
 struct FrameTimes {
-  std::vector<double> wall, cpu;
-  double t0 = 0.0, c0 = 0.0;
+  std::vector<double> wall, cpu, all_cpu;
+  double c0 = 0.0, p0 = 0.0;
   Clock::time_point start;
   void begin() {
     start = Clock::now();
     c0 = thread_cpu_ms();
+    p0 = process_cpu_ms();
   }
   void end() {
     wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     cpu.push_back(thread_cpu_ms() - c0);
+    all_cpu.push_back(process_cpu_ms() - p0);
   }
 };
 
@@ -113,6 +124,7 @@ inline void report(benchmark::State& state, const FrameTimes& t) {
   state.counters["median_ms"] = median(t.wall);
   state.counters["p99_ms"] = p99(t.wall);
   state.counters["cpu_ms"] = median(t.cpu);
+  state.counters["all_cpu_ms"] = median(t.all_cpu);
   if (bare().wall_ms > 0.0) {
     state.counters["wall_x_bare"] = median(t.wall) / bare().wall_ms;
     state.counters["cpu_over_bare_ms"] = median(t.cpu) - bare().cpu_ms;

@@ -188,29 +188,32 @@ precision mediump float;
 void main() {}
 )";
 
-// A triangle covering the screen at the far plane; the colour comes from the view ray.
+// A triangle covering the screen at the far plane; the colour comes from the view ray. The ray
+// (far point less near point of the pixel) is a linear function of the screen position for a
+// perspective or an orthographic projection, so it is found at the three corners and
+// interpolated exactly: the fragments only normalise it, with no matrix of their own.
 const char* kSkyVs = R"(#version 300 es
-out vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+out vec3 v_ray;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  vec4 a = u_inv_view_proj * vec4(p, -1.0, 1.0);
+  vec4 b = u_inv_view_proj * vec4(p, 1.0, 1.0);
+  v_ray = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 300 es
 precision highp float;
-uniform mat4 u_inv_view_proj;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform vec3 u_sun_dir;
-in vec2 v_ndc;
+in vec3 v_ray;
 out vec4 o_color;
 void main() {
-  vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
-  vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(v_ray);
   vec3 c;
   if (dir.y >= 0.0) c = mix(u_horizon, u_zenith, pow(dir.y, 0.55));
   else c = mix(u_horizon, u_ground, clamp(-dir.y * 6.0, 0.0, 1.0));
