@@ -45,7 +45,10 @@ bool StaticBatcher::update(const std::vector<MeshRenderer*>& renderers) {
 
   // First each source's batch: one per key, and apart for each earlier batch that sources are
   // drawn from again. A fresh batch's size is known before it is filled, so its arrays grow once.
-  using Key = std::tuple<std::uint64_t, int, int, bool, std::uint32_t, const Mesh*>;
+  // The last field marks a piece wider than a few chunks (the ground under the whole town): it
+  // gets a batch of its own, or its chunk's batch would take its bounds, be seen from
+  // everywhere and never be culled, and the minimap would have to draw that chunk's houses live.
+  using Key = std::tuple<std::uint64_t, int, int, bool, std::uint32_t, const Mesh*, bool>;
   struct Placed {
     const MeshRenderer* renderer;
     Mat4 world;
@@ -78,7 +81,9 @@ bool StaticBatcher::update(const std::vector<MeshRenderer*>& renderers) {
     const int cx = static_cast<int>(std::floor(centre.x / chunk_size_));
     const int cz = static_cast<int>(std::floor(centre.z / chunk_size_));
     const Mesh* from = found >= 0 ? old[static_cast<std::size_t>(found)].mesh.get() : nullptr;
-    const Key key{r->material()->id(), cx, cz, r->cast_shadows(), r->layers(), from};
+    const bool wide = std::max(bounds.max.x - bounds.min.x, bounds.max.z - bounds.min.z) >
+                      kWideChunks * chunk_size_;
+    const Key key{r->material()->id(), cx, cz, r->cast_shadows(), r->layers(), from, wide};
     const auto [slot, added] = index.try_emplace(key, batches.size());
     if (added) {
       Batch b;

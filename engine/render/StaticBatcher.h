@@ -16,7 +16,7 @@ class MeshRenderer;
 // Bakes static renderers into a few world-space meshes: one per material, shadow flag, layer
 // mask and square chunk of the ground plane, so the town costs a handful of draw calls and the
 // chunks outside the view can still be skipped whole. A renderer belongs to the chunk of its
-// bounds' centre.
+// bounds' centre; one wider than kWideChunks chunks is batched apart from its chunk's others.
 //
 // Once baked, a source's mesh that nothing but its renderer holds gives up its CPU copy (its
 // bounds and triangle count stay): the batch holds the geometry, so the town is kept once on
@@ -44,6 +44,8 @@ class StaticBatcher {
     std::vector<IndexRange> ranges;      // of mesh's indices, ascending, adjacent runs joined
     std::size_t triangle_count() const;  // in `ranges`
   };
+
+  static constexpr float kWideChunks = 4.0f;
 
   // Chunk side in metres.
   explicit StaticBatcher(float chunk_size = 64.0f) : chunk_size_(chunk_size) {}

@@ -193,6 +193,32 @@ TEST(StaticBatcher, GivesUpItsSourcesAndRedrawsChangesFromWhatItBaked) {
                             [&](const auto& x) { return x.mesh == m; }));
 }
 
+TEST(StaticBatcher, AGroundWiderThanTheTownKeepsOutOfItsChunksBatch) {
+  MeshBuilder house, ground;
+  house.box({0, 5, 0}, {10, 10, 10}, Color::white());
+  ground.box({0, -0.5f, 0}, {600, 1, 600}, Color::white());
+  auto house_mesh = house.build_shared();
+  World w([&](Scene& s) {
+    for (const Vec3& at : {Vec3(5, 0, 5), Vec3(20, 0, 30)}) {
+      GameObject& o = s.create("House");
+      o.transform().set_local_position(at);
+      o.add_component<MeshRenderer>(house_mesh, Material::vertex_lit(), true);
+    }
+    s.create("Ground").add_component<MeshRenderer>(ground.build_shared(), Material::vertex_lit(),
+                                                   true);
+  });
+  StaticBatcher batcher(64.0f);
+  ASSERT_TRUE(batcher.update(w.engine.find_objects_of_type<MeshRenderer>()));
+  ASSERT_EQ(batcher.batches().size(), 2u);
+  for (const auto& b : batcher.batches()) {
+    const float width = b.bounds.max.x - b.bounds.min.x;
+    if (b.sources == 1)
+      EXPECT_NEAR(width, 600.0f, 1e-3f);
+    else
+      EXPECT_NEAR(width, 25.0f, 1e-3f) << "the houses' batch is as wide as the houses";
+  }
+}
+
 TEST(BoxScene, StaticBoxesMergeIntoFewBatchesAndTheMoverDrivesItsLoop) {
   BoxScene::Objects objects;
   World w([&](Scene& s) { objects = BoxScene::build(s, 10); });
