@@ -20,17 +20,21 @@ std::size_t StaticBatcher::Batch::triangle_count() const {
 }
 
 bool StaticBatcher::update(const std::vector<MeshRenderer*>& renderers) {
-  std::vector<const MeshRenderer*> sources;
-  std::vector<Entry> signature;
+  // Called every frame: the set is compared in a buffer kept between calls, so an unchanged
+  // frame allocates nothing.
+  std::vector<Entry>& signature = next_signature_;
+  signature.clear();
   for (const MeshRenderer* r : renderers) {
     if (!r->is_static() || !r->visible()) continue;
-    sources.push_back(r);
     signature.push_back({r, r->mesh()->id(), r->mesh()->revision(), r->material()->id(),
                          r->cast_shadows(), r->layers()});
   }
   if (signature == signature_ && rebuilds_ > 0) return false;
-  signature_ = std::move(signature);
+  std::swap(signature_, signature);
   ++rebuilds_;
+  std::vector<const MeshRenderer*> sources;
+  sources.reserve(signature_.size());
+  for (const Entry& e : signature_) sources.push_back(e.renderer);
 
   // What is baked already, by source mesh; a mesh since freed or edited has nothing left there.
   std::vector<Baked> old;

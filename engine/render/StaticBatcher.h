@@ -83,7 +83,7 @@ class StaticBatcher {
   };
 
   float chunk_size_;
-  std::vector<Entry> signature_;
+  std::vector<Entry> signature_, next_signature_;
   std::vector<Batch> batches_;
   // Every source baked whose mesh is still alive and unedited: those shown, and those hidden
   // for now (deactivated), which may be shown again.
