@@ -12,7 +12,10 @@ namespace engine {
 
 // Draws a mesh with a material at its object's pose. A static renderer promises that neither
 // its pose nor its mesh changes while it is active, so the renderer may bake it into merged
-// chunks; activating or deactivating it (or destroying it) is noticed.
+// chunks; activating or deactivating it (or destroying it) is noticed, and so is a new mesh, an
+// edited one, another material or shadow flag. Once baked, a mesh held by its renderer alone
+// gives its CPU copy up (StaticBatcher), so a static renderer is not moved, nor made dynamic,
+// after it was first drawn.
 class MeshRenderer : public Component {
  public:
   // Which views draw it: the main camera, the minimap, or both.
