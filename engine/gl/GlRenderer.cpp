@@ -19,7 +19,12 @@ namespace engine {
 namespace {
 
 // The lit shader's body; "#version 300 es" and the variant's defines go before it. TEXTURED
-// samples the material's texture (most of the town is vertex-coloured and needs no lookup).
+// samples the material's texture (most of the town is vertex-coloured and needs no lookup);
+// WINDOW_GRID paints the windows of faces marked as window grids. Each is a program of its own
+// because llvmpipe runs both sides of a branch that differs between pixels: the grid's work in
+// the plain program cost every surface of the town about a sixth of the frame's shading.
+const char* kTextured = "#define TEXTURED 1\n";
+const char* kWindowGrid = "#define WINDOW_GRID 1\n";
 const char* kLitVs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_normal;  // w: 1 on a window grid
@@ -34,7 +39,8 @@ out vec4 v_color;
 out vec3 v_shadow;
 #ifdef TEXTURED
 out vec2 v_uv;
-#else
+#endif
+#ifdef WINDOW_GRID
 out vec3 v_grid;  // a window grid's uv, and 1 on one
 #endif
 void main() {
@@ -44,7 +50,8 @@ void main() {
   v_color = a_color;
 #ifdef TEXTURED
   v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
-#else
+#endif
+#ifdef WINDOW_GRID
   v_grid = vec3(a_uv, a_normal.w);
 #endif
   // Pushing the lookup point out along the normal keeps lit faces free of shadow acne. The
@@ -78,9 +85,10 @@ in vec3 v_shadow;
 #ifdef TEXTURED
 uniform sampler2D u_texture;
 in vec2 v_uv;
-#else
+#endif
+#ifdef WINDOW_GRID
 uniform int u_grid_on;
-uniform vec2 u_grid_storey;   // storey height, the window's centre above its floor
+uniform vec3 u_grid_storey;   // storey height, the window's centre above its floor, 1 / height
 uniform vec4 u_grid_window;   // the frame's half width and height, the pane's
 uniform vec4 u_grid_sill;     // half width, bottom, top (from the window's centre), depth
 uniform vec2 u_grid_offsets;  // how far the frame and the pane stand off the wall
@@ -102,35 +110,39 @@ float lit_fraction(vec3 p) {
   s += texture(u_shadow_map, p + vec3(0.5, 0.5, 0.0) * t);
   return s * 0.25;
 }
-#ifndef TEXTURED
+#ifdef WINDOW_GRID
 // Paints the window of this storey of the column at this point of a window-grid wall: frame,
 // pane or wall, or the sill in front of them where the ray from the eye meets it first (its
 // front, its top seen from above or its underside from below, each with its own normal; its
 // ends are open, so the wall shows through them, as it did when sills were geometry).
 void window_grid(inout vec3 albedo, inout vec3 n) {
-  float storey = floor(v_grid.y / u_grid_storey.x);
+  float storey = floor(v_grid.y * u_grid_storey.z);
   vec2 p = vec2(v_grid.x, v_grid.y - storey * u_grid_storey.x - u_grid_storey.y);
   vec3 to_eye = u_camera_pos - v_world;
-  vec3 along = vec3(n.z, 0.0, -n.x);  // cross(up, n): the way u grows
-  // The eye seen from this point: along the wall, up, and out of it (a wall seen from behind
-  // is culled, so the floor only spares a divide by zero).
-  vec3 eye = vec3(dot(to_eye, along), to_eye.y, max(dot(to_eye, n), 1e-3));
+  // How far the eye's line of sight moves along the wall (x) and up (y) a metre out of it; a
+  // wall seen from behind is culled, so the floor only spares a divide by zero.
+  float out_m = max(dot(to_eye, n), 1e-3);
+  vec2 e = vec2(dot(to_eye.xz, vec2(n.z, -n.x)), to_eye.y) / out_m;  // cross(up, n): u's way
   float half_w = u_grid_sill.x, bottom = u_grid_sill.y, top = u_grid_sill.z;
-  // Where the ray from this point to the eye leaves the sill's front plane.
-  vec2 f = p + eye.xy * (u_grid_sill.w / eye.z);
+  // Where the line of sight leaves the sill's front plane. Frame and pane lie between that
+  // and this point: where the whole stretch misses them, this is plain wall (most of it).
+  vec2 f = p + e * u_grid_sill.w;
+  vec2 lo = min(p, f), hi = max(p, f);
+  float reach = max(half_w, u_grid_window.x);
+  if (lo.x > reach || hi.x < -reach || lo.y > u_grid_window.y || hi.y < bottom) return;
   if (abs(f.x) <= half_w && f.y >= bottom && f.y <= top) {
     albedo = u_grid_frame;
     return;
   }
   float cross_at = f.y > top && p.y < top ? top : (f.y < bottom && p.y > bottom ? bottom : 0.0);
-  if (cross_at != 0.0 && abs(p.x + eye.x * (cross_at - p.y) / eye.y) <= half_w) {
+  if (cross_at != 0.0 && abs(p.x + e.x * (cross_at - p.y) / e.y) <= half_w) {
     albedo = u_grid_frame;
     n = vec3(0.0, cross_at == top ? 1.0 : -1.0, 0.0);
     return;
   }
   // The pane and the frame stand a few centimetres off the wall: seen along it, that shows.
-  vec2 pane = abs(p + eye.xy * (u_grid_offsets.y / eye.z));
-  vec2 frame = abs(p + eye.xy * (u_grid_offsets.x / eye.z));
+  vec2 pane = abs(p + e * u_grid_offsets.y);
+  vec2 frame = abs(p + e * u_grid_offsets.x);
   if (pane.x <= u_grid_window.z && pane.y <= u_grid_window.w) {
     // The storey's pane: two bits of the alpha byte, four storeys to a face.
     int code = (int(v_color.a * 255.0 + 0.5) >> (2 * (int(storey) & 3))) & 3;
@@ -145,7 +157,8 @@ void main() {
   vec3 n = normalize(v_normal);
 #ifdef TEXTURED
   albedo *= texture(u_texture, v_uv);
-#else
+#endif
+#ifdef WINDOW_GRID
   if (v_grid.z > 0.5) {
     albedo.a = u_base_color.a;  // the vertex's alpha chose the panes
     if (u_grid_on != 0) {
@@ -172,8 +185,8 @@ void main() {
 }
 )";
 
-std::string lit_source(const char* body, bool textured) {
-  return std::string("#version 300 es\n") + (textured ? "#define TEXTURED 1\n" : "") + body;
+std::string lit_source(const char* body, const char* defines) {
+  return std::string("#version 300 es\n") + defines + body;
 }
 
 const char* kDepthVs = R"(#version 300 es
@@ -267,8 +280,11 @@ void set_linear_clamped() {
 }  // namespace
 
 GlRenderer::GlRenderer(int shadow_map_size)
-    : lit_("lit", lit_source(kLitVs, false).c_str(), lit_source(kLitFs, false).c_str()),
-      lit_tex_("lit textured", lit_source(kLitVs, true).c_str(), lit_source(kLitFs, true).c_str()),
+    : lit_("lit", lit_source(kLitVs, "").c_str(), lit_source(kLitFs, "").c_str()),
+      lit_tex_("lit textured", lit_source(kLitVs, kTextured).c_str(),
+               lit_source(kLitFs, kTextured).c_str()),
+      lit_grid_("lit window grid", lit_source(kLitVs, kWindowGrid).c_str(),
+                lit_source(kLitFs, kWindowGrid).c_str()),
       depth_("depth", kDepthVs, kDepthFs),
       sky_("sky", kSkyVs, kSkyFs),
       shadow_size_(shadow_map_size) {
@@ -468,7 +484,9 @@ void GlRenderer::draw_items(const std::vector<DrawItem>& items, GlShader* depth)
     GlMesh& gpu =
         it.merged ? *it.merged : gpu_mesh(it.batch ? *it.batch->mesh : *it.renderer->mesh());
     if (!depth && it.material != current) {
-      GlShader* want = it.material->has_texture() ? &lit_tex_ : &lit_;
+      GlShader* want = it.material->has_texture()   ? &lit_tex_
+                       : it.material->window_grid() ? &lit_grid_
+                                                    : &lit_;
       if (want != shader) {
         want->use();
         shader = want;
@@ -830,17 +848,18 @@ void GlRenderer::release_minimap_layer() {
 }
 
 void GlRenderer::set_window_grid(const WindowGrid* g) {
-  // Only the untextured program paints window grids.
-  lit_.use();
-  lit_.set("u_grid_on", g ? 1 : 0);
+  lit_grid_.use();
+  lit_grid_.set("u_grid_on", g ? 1 : 0);
   if (!g) return;
-  lit_.set("u_grid_storey", Vec2(g->storey_height, g->window_centre));
-  lit_.set("u_grid_window", Vec4(g->frame_half, g->pane_half));
-  lit_.set("u_grid_sill", Vec4(g->sill_half_width, g->sill_bottom, g->sill_top, g->sill_depth));
-  lit_.set("u_grid_offsets", Vec2(g->frame_offset, g->pane_offset));
-  lit_.set("u_grid_frame", rgb(g->frame));
+  lit_grid_.set("u_grid_storey",
+                Vec3(g->storey_height, g->window_centre, 1.0f / std::max(g->storey_height, 1e-3f)));
+  lit_grid_.set("u_grid_window", Vec4(g->frame_half, g->pane_half));
+  lit_grid_.set("u_grid_sill",
+                Vec4(g->sill_half_width, g->sill_bottom, g->sill_top, g->sill_depth));
+  lit_grid_.set("u_grid_offsets", Vec2(g->frame_offset, g->pane_offset));
+  lit_grid_.set("u_grid_frame", rgb(g->frame));
   const Vec3 panes[3] = {rgb(g->panes[0]), rgb(g->panes[1]), rgb(g->panes[2])};
-  glUniform3fv(lit_.location("u_grid_panes"), 3, &panes[0].x);
+  glUniform3fv(lit_grid_.location("u_grid_panes"), 3, &panes[0].x);
 }
 
 void GlRenderer::set_minimap_lighting(const Mat4& view_proj) {

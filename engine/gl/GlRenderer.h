@@ -126,7 +126,7 @@ class GlRenderer {
   // Runs `f` on each lit program, in use: the frame's uniforms go to both.
   template <class F>
   void each_lit(F&& f) {
-    for (GlShader* s : {&lit_, &lit_tex_}) {
+    for (GlShader* s : {&lit_, &lit_tex_, &lit_grid_}) {
       s->use();
       f(*s);
     }
@@ -170,7 +170,7 @@ class GlRenderer {
   };
   void update_minimap_layer(const MinimapView& view);
   void set_minimap_lighting(const Mat4& view_proj);
-  // The untextured lit program's window-grid uniforms; null paints those walls plain.
+  // The window-grid program's uniforms; null paints those walls plain.
   void set_window_grid(const WindowGrid* grid);
   void release_minimap_layer();
 
@@ -192,7 +192,8 @@ class GlRenderer {
   std::vector<MinimapView::Line> minimap_lines_drawn_;
   int minimap_layer_size_ = 2048;  // texels per side at most
   std::unique_ptr<UiRenderer> ui_;
-  GlShader lit_, lit_tex_;  // vertex colours only; and with the material's texture
+  // Vertex colours only; with the material's texture; vertex colours and window grids.
+  GlShader lit_, lit_tex_, lit_grid_;
   GlShader depth_, sky_;
   GLuint empty_vao_ = 0;
   int shadow_size_;

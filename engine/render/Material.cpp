@@ -37,4 +37,16 @@ const std::shared_ptr<Material>& Material::vertex_lit() {
   return shared;
 }
 
+const std::shared_ptr<Material>& Material::window_walls() {
+  static const std::shared_ptr<Material> shared = [] {
+    auto m = std::make_shared<Material>("WindowWalls");
+    m->set_window_grid(true);
+    // Walls are two triangles a window column: squares three chunks wide keep the driving
+    // view's draw calls at 47 where single chunks took 57, for 1-2 K more triangles.
+    m->set_batch_chunks(3);
+    return m;
+  }();
+  return shared;
+}
+
 }  // namespace engine

@@ -47,8 +47,20 @@ class Material {
   bool transparent() const { return transparent_; }
   void set_transparent(bool b) { transparent_ = b; }
 
+  // Faces marked Surface::WindowGrid get their windows painted (see WindowGrid), by a program
+  // of their own; an untextured material only. Other faces of its meshes are drawn as usual.
+  bool window_grid() const { return window_grid_; }
+  void set_window_grid(bool b) { window_grid_ = b; }
+
+  // How many of the static batcher's chunks a side of this material's batches spans (1: the
+  // batcher's own squares). Few triangles over a wide area draw cheaper in fewer, larger ones.
+  int batch_chunks() const { return batch_chunks_; }
+  void set_batch_chunks(int n) { batch_chunks_ = n; }
+
   // The shared material for vertex-coloured, lit, untextured surfaces: most of the town.
   static const std::shared_ptr<Material>& vertex_lit();
+  // The same with window grids painted: the buildings' walls.
+  static const std::shared_ptr<Material>& window_walls();
 
  private:
   std::string name_;
@@ -59,6 +71,8 @@ class Material {
   std::map<std::string, Vec2, std::less<>> scales_;
   bool unlit_ = false;
   bool transparent_ = false;
+  bool window_grid_ = false;
+  int batch_chunks_ = 1;
 };
 
 }  // namespace engine

@@ -199,6 +199,32 @@ void Mesh::append(const Mesh& other, const Mat4& m) {
   touch();
 }
 
+Mesh Mesh::split_off(Surface surface) {
+  Mesh taken, kept;
+  std::vector<std::int64_t> into_taken(vertices_.size(), -1), into_kept(vertices_.size(), -1);
+  auto add = [this](Mesh& to, std::vector<std::int64_t>& map, std::uint32_t i) {
+    if (map[i] < 0) {
+      map[i] = static_cast<std::int64_t>(to.vertices_.size());
+      to.vertices_.push_back(vertices_[i]);
+    }
+    to.indices_.push_back(static_cast<std::uint32_t>(map[i]));
+  };
+  for (std::size_t t = 0; t + 2 < indices_.size(); t += 3) {
+    // A face's corners share its marks (flat shading gives each face its own corners).
+    const bool take = vertices_[indices_[t]].surface() == surface;
+    for (std::size_t k = 0; k < 3; ++k)
+      add(take ? taken : kept, take ? into_taken : into_kept, indices_[t + k]);
+  }
+  if (taken.indices_.empty()) return taken;
+  vertices_ = std::move(kept.vertices_);
+  indices_ = std::move(kept.indices_);
+  shrink_to_fit();
+  taken.shrink_to_fit();
+  touch();
+  taken.touch();
+  return taken;
+}
+
 void Mesh::tint(const Color& k) {
   for (Vertex& v : vertices_) {
     const Color c = v.color();

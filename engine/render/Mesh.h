@@ -72,6 +72,9 @@ class Mesh {
   void add_quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color);
   // Appends `other` moved by `m`; a mirroring matrix keeps the faces facing outwards.
   void append(const Mesh& other, const Mat4& m = Mat4(1.0f));
+  // Moves the triangles whose corners are marked `surface` into a mesh of their own (to be
+  // drawn with a material that paints them) and keeps the rest.
+  Mesh split_off(Surface surface);
   // Multiplies every vertex colour (a tint for a whole model).
   void tint(const Color& k);
   void clear();

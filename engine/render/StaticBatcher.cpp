@@ -82,8 +82,10 @@ bool StaticBatcher::update(const std::vector<MeshRenderer*>& renderers) {
     }
     const Aabb bounds = src.bounds().transformed(world);
     const Vec3 centre = bounds.center();
-    const int cx = static_cast<int>(std::floor(centre.x / chunk_size_));
-    const int cz = static_cast<int>(std::floor(centre.z / chunk_size_));
+    // A material cheap to draw whole can ask for larger squares: fewer draw calls.
+    const float side = chunk_size_ * static_cast<float>(std::max(1, r->material()->batch_chunks()));
+    const int cx = static_cast<int>(std::floor(centre.x / side));
+    const int cz = static_cast<int>(std::floor(centre.z / side));
     const Mesh* from = found >= 0 ? old[static_cast<std::size_t>(found)].mesh.get() : nullptr;
     const bool wide = std::max(bounds.max.x - bounds.min.x, bounds.max.z - bounds.min.z) >
                       kWideChunks * chunk_size_;

@@ -40,7 +40,7 @@ struct Rng {
 
 GameObject& static_piece(Scene& scene, const std::string& name, MeshBuilder& mb) {
   GameObject& o = scene.create(name);
-  o.add_component<MeshRenderer>(mb.build_shared(), Material::vertex_lit(), true);
+  TownModels::add_static(scene, o, mb);
   return o;
 }
 

@@ -6,6 +6,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Material.h"
 #include "game/models/Palette.h"
 
 namespace game {
@@ -142,6 +145,16 @@ void TownModels::building(MeshBuilder& mb, const Vec3& base, const Vec2& footpri
     }
   }
   mb.pop();
+}
+
+MeshRenderer& TownModels::add_static(Scene& scene, GameObject& o, MeshBuilder& mb) {
+  auto mesh = mb.build_shared();
+  Mesh walls = mesh->split_off(Surface::WindowGrid);
+  if (!walls.empty())
+    scene.create("Windows", &o)
+        .add_component<MeshRenderer>(std::make_shared<Mesh>(std::move(walls)),
+                                     Material::window_walls(), true);
+  return o.add_component<MeshRenderer>(std::move(mesh), Material::vertex_lit(), true);
 }
 
 WindowGrid TownModels::window_grid() {

@@ -4,7 +4,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
 
 namespace game {
 
@@ -27,6 +33,11 @@ class TownModels {
   // lit shader on the walls' faces: a scene that shows buildings draws with environment().
   static void building(engine::MeshBuilder& mb, const engine::Vec3& base,
                        const engine::Vec2& footprint, const BuildingStyle& style);
+  // Gives `o` static renderers for what `mb` built: most of it on `o` itself, and the
+  // buildings' window walls, when there are any, on a child "Windows" with the material that
+  // paints them (a program of its own, so that nothing else pays for it). Returns `o`'s.
+  static engine::MeshRenderer& add_static(engine::Scene& scene, engine::GameObject& o,
+                                          engine::MeshBuilder& mb);
   // How the buildings' windows look, for the renderer; and the town's environment with them.
   static engine::WindowGrid window_grid();
   static engine::Environment environment();

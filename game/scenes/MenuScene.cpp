@@ -101,8 +101,7 @@ void build_showroom(engine::Scene& s, const SceneAssets& assets) {
                              {game::Palette::kWallMint, game::Palette::kRoofBrown});
   game::TownModels::tree(mb, {-8, 0, -12}, 0, 6);
   game::TownModels::tree(mb, {11, 0, -13}, 1, 7);
-  s.create("Showroom")
-      .add_component<engine::MeshRenderer>(mb.build_shared(), engine::Material::vertex_lit(), true);
+  game::TownModels::add_static(s, s.create("Showroom"), mb);
   s.create("RenderSettings").add_component<engine::RenderSettings>(game::TownModels::environment());
   assets.camera(s, "GarageCamera", {7.5f, 4.0f, 11.0f}, {0, 1.4f, 0}, 50);
 }

@@ -37,7 +37,7 @@ GameObject& drawn(engine::Scene& scene, GameObject& parent, const char* name, Me
   GameObject& o = scene.create(name, &parent);
   o.transform().set_position(at);
   o.transform().set_rotation(engine::euler_degrees(0, yaw_degrees, 0));
-  o.add_component<engine::MeshRenderer>(mb.build_shared(), engine::Material::vertex_lit(), true);
+  TownModels::add_static(scene, o, mb);
   return o;
 }
 

@@ -281,7 +281,7 @@ RenderSettings& window_wall_scene(Scene& s) {
   Color red{0.8f, 0.1f, 0.1f, (0 | 2 << 2) / 255.0f};
   wall.surface_quad({-2, 0, -10}, {2, 0, -10}, {2, 6, -10}, {-2, 6, -10}, red, {-2, 0}, {2, 6},
                     Surface::WindowGrid);
-  s.create("Wall").add_component<MeshRenderer>(wall.build_shared(), nullptr, true);
+  s.create("Wall").add_component<MeshRenderer>(wall.build_shared(), Material::window_walls(), true);
   GameObject& cam = s.create("Camera");
   cam.transform().set_local_position({0, 3, 0});
   cam.add_component<Camera>(60.0f);
@@ -289,8 +289,8 @@ RenderSettings& window_wall_scene(Scene& s) {
 }
 
 // What the shader paints where: the panes each storey chose, the frame around them, the
-// sill under the lower window (seen from above: its top), the wall between. Without a grid in
-// the environment the same wall is plain red and still opaque.
+// sill under the lower window (seen from above: its top), the wall between. With a material
+// that paints no windows, or without a grid in the environment, the same wall is plain red.
 TEST_F(GlRendererTest, AWindowGridWallShowsEachStoreysPaneItsFrameAndSill) {
   // 240 px for 2 * 10 * tan(30 deg) = 11.5 m: 20.8 px a metre; the camera is level with the
   // point between the storeys' windows (1.5 m and 4.5 m up).
@@ -325,9 +325,17 @@ TEST_F(GlRendererTest, AWindowGridWallShowsEachStoreysPaneItsFrameAndSill) {
     EXPECT_EQ(kind(p), c.want) << c.what << " at (" << c.x << ", " << c.y << "): " << p.r << ","
                                << p.g << "," << p.b;
   }
+  // Painted only by a material that asks for it, and only with a grid to paint.
+  MeshRenderer* wall = engine_->active_scene()->find("Wall")->get_component<MeshRenderer>();
+  wall->set_material(Material::vertex_lit());
+  const auto plain_material = frame();
+  wall->set_material(Material::window_walls());
   settings->environment().window_grid.reset();
-  const auto plain = frame();
-  for (const auto& c : cases) EXPECT_EQ(kind(pixel(plain, c.x, c.y)), 'R') << c.what;
+  const auto no_grid = frame();
+  for (const auto& c : cases) {
+    EXPECT_EQ(kind(pixel(plain_material, c.x, c.y)), 'R') << c.what << ", plain material";
+    EXPECT_EQ(kind(pixel(no_grid, c.x, c.y)), 'R') << c.what << ", no grid";
+  }
 }
 
 TEST_F(GlRendererTest, ALowerQualityDrawsNothingBeyondItsDrawDistance) {

@@ -186,6 +186,15 @@ TEST(MeshBuilder, SurfaceQuadsKeepTheirMarkAndRunTheirUvToTheRight) {
       }
       for (int k = 4; k < 8; ++k) EXPECT_EQ(m->vertices()[k].surface(), Surface::Plain);
     }
+    // Split off, the marked face keeps its corners and the rest stays behind.
+    Mesh rest = b.mesh();
+    const Mesh walls = rest.split_off(Surface::WindowGrid);
+    ASSERT_EQ(walls.triangle_count(), 2u);
+    ASSERT_EQ(rest.triangle_count(), 2u);
+    for (const Vertex& v : walls.vertices()) EXPECT_EQ(v.surface(), Surface::WindowGrid);
+    for (const Vertex& v : rest.vertices()) EXPECT_EQ(v.surface(), Surface::Plain);
+    EXPECT_EQ(walls.bounds().max.y, 3.0f);
+    EXPECT_EQ(rest.bounds().min.y, 3.0f);
     // Setting the normal again leaves the mark alone.
     Vertex v = b.mesh().vertices()[0];
     v.set_normal({0, 0, -1});
