@@ -201,6 +201,10 @@ void Mesh::append(const Mesh& other, const Mat4& m) {
 
 Mesh Mesh::split_off(Surface surface) {
   Mesh taken, kept;
+  // Most meshes (roads, props) have none: no copy of them is made.
+  if (std::none_of(vertices_.begin(), vertices_.end(),
+                   [&](const Vertex& v) { return v.surface() == surface; }))
+    return taken;
   std::vector<std::int64_t> into_taken(vertices_.size(), -1), into_kept(vertices_.size(), -1);
   auto add = [this](Mesh& to, std::vector<std::int64_t>& map, std::uint32_t i) {
     if (map[i] < 0) {
@@ -215,7 +219,6 @@ Mesh Mesh::split_off(Surface surface) {
     for (std::size_t k = 0; k < 3; ++k)
       add(take ? taken : kept, take ? into_taken : into_kept, indices_[t + k]);
   }
-  if (taken.indices_.empty()) return taken;
   vertices_ = std::move(kept.vertices_);
   indices_ = std::move(kept.indices_);
   shrink_to_fit();

@@ -73,8 +73,8 @@ void wall(MeshBuilder& mb, float length, float half_depth, int floors, bool door
               {x0, kPlinth + kFloorHeight, z}, color);
       from = 1;
     }
-    for (int f0 = from; f0 < floors; f0 = (f0 / kStoreysPerFace + 1) * kStoreysPerFace) {
-      const int f1 = std::min(floors, (f0 / kStoreysPerFace + 1) * kStoreysPerFace);
+    for (int f0 = from, f1 = 0; f0 < floors; f0 = f1) {
+      f1 = std::min(floors, (f0 / kStoreysPerFace + 1) * kStoreysPerFace);
       int code = 0;
       for (int f = f0; f < f1; ++f)
         code |= panes[static_cast<std::size_t>(f * count + i)] << (2 * (f % kStoreysPerFace));
@@ -85,10 +85,9 @@ void wall(MeshBuilder& mb, float length, float half_depth, int floors, bool door
                       {x0 - xc, y0 - kPlinth}, {x1 - xc, y1 - kPlinth}, Surface::WindowGrid);
     }
     if (door_column) {
-      const float x = xc;
-      mb.box({x, kPlinth + 1.1f, z + 0.02f}, {1.5f, 2.3f, 0.16f}, Palette::kFrame);
-      mb.box({x, kPlinth + 1.05f, z + 0.06f}, {1.2f, 2.1f, 0.16f}, Palette::kDoor);
-      mb.box({x, kPlinth + 2.5f, z + 0.5f}, {2.2f, 0.12f, 1.0f}, Palette::kRoofSlate);
+      mb.box({xc, kPlinth + 1.1f, z + 0.02f}, {1.5f, 2.3f, 0.16f}, Palette::kFrame);
+      mb.box({xc, kPlinth + 1.05f, z + 0.06f}, {1.2f, 2.1f, 0.16f}, Palette::kDoor);
+      mb.box({xc, kPlinth + 2.5f, z + 0.5f}, {2.2f, 0.12f, 1.0f}, Palette::kRoofSlate);
     }
   }
   const float h = length * 0.5f, wall_top = top + 0.3f;
