@@ -140,4 +140,24 @@ class Game {
   }
 }
 
-module.exports = { launch, phoneContext, laptopContext, serve, Game, autoplayRule, fs };
+// A browser test's frame: serves `site`, launches the browser and runs `body(browser, url)`,
+// then closes both; prints "NAME passed", or the failure and exits with 1.
+function runTest(name, site, body) {
+  (async () => {
+    const server = await serve(site);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const browser = await launch();
+    try {
+      await body(browser, url);
+      console.log(`${name} passed`);
+    } finally {
+      await browser.close();
+      server.close();
+    }
+  })().catch((e) => {
+    console.error(e && e.stack ? e.stack : e);
+    process.exit(1);
+  });
+}
+
+module.exports = { launch, phoneContext, laptopContext, serve, Game, autoplayRule, runTest, fs };

@@ -11,7 +11,7 @@
 const assert = require('assert');
 const path = require('path');
 const fs = require('fs');
-const { launch, phoneContext, serve, Game, autoplayRule } = require('./harness');
+const { phoneContext, Game, autoplayRule, runTest } = require('./harness');
 const { toMissionOne } = require('./steps');
 
 const site = path.resolve(process.argv[2]);
@@ -182,44 +182,32 @@ async function refusedStorage(browser, url) {
   await ctx.close();
 }
 
-(async () => {
-  const server = await serve(site);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await launch();
-  try {
-    const ctx = await phoneContext(browser);
-    await ctx.addInitScript(gestureRecorders);
-    await ctx.addInitScript(autoplayRule);
-    const g = await Game.open(ctx, url, shots);
-    const info = await g.eval(`(() => {
-      const c = document.getElementById('canvas');
-      return { buffer: [c.width, c.height], css: [c.clientWidth, c.clientHeight], dpr: devicePixelRatio };
-    })()`);
-    console.log('canvas', JSON.stringify(info));
-    assert.deepStrictEqual(info.css, [844, 390]);
-    // Scale factor 3 is capped at 2 drawing-buffer pixels per CSS pixel.
-    assert.deepStrictEqual(info.buffer, [1688, 780]);
-    // The rest of the journey draws one pixel per CSS pixel: software WebGL pays per pixel,
-    // and the journey is about input, pausing and saves, not sharpness.
-    await g.page.goto(url + '?ratio=1');
-    await g.started();
-    assert.deepStrictEqual(await g.eval("[document.getElementById('canvas').width, document.getElementById('canvas').height]"), [844, 390]);
-    await firstLaunch(g);
-    await coinsFromTheVideo(g);
-    await refusedTiltFallsBack(g);
-    await toMissionOne(g);
-    await driveWithTwoFingers(g);
-    await portraitPauses(g);
-    await hiddenPagePauses(g);
-    await reloadKeepsProgress(g);
-    await ctx.close();
-    await refusedStorage(browser, url + '?ratio=1');
-    console.log('journey passed');
-  } finally {
-    await browser.close();
-    server.close();
-  }
-})().catch((e) => {
-  console.error(e && e.stack ? e.stack : e);
-  process.exit(1);
+runTest('journey', site, async (browser, url) => {
+  const ctx = await phoneContext(browser);
+  await ctx.addInitScript(gestureRecorders);
+  await ctx.addInitScript(autoplayRule);
+  const g = await Game.open(ctx, url, shots);
+  const info = await g.eval(`(() => {
+    const c = document.getElementById('canvas');
+    return { buffer: [c.width, c.height], css: [c.clientWidth, c.clientHeight], dpr: devicePixelRatio };
+  })()`);
+  console.log('canvas', JSON.stringify(info));
+  assert.deepStrictEqual(info.css, [844, 390]);
+  // Scale factor 3 is capped at 2 drawing-buffer pixels per CSS pixel.
+  assert.deepStrictEqual(info.buffer, [1688, 780]);
+  // The rest of the journey draws one pixel per CSS pixel: software WebGL pays per pixel,
+  // and the journey is about input, pausing and saves, not sharpness.
+  await g.page.goto(url + '?ratio=1');
+  await g.started();
+  assert.deepStrictEqual(await g.eval("[document.getElementById('canvas').width, document.getElementById('canvas').height]"), [844, 390]);
+  await firstLaunch(g);
+  await coinsFromTheVideo(g);
+  await refusedTiltFallsBack(g);
+  await toMissionOne(g);
+  await driveWithTwoFingers(g);
+  await portraitPauses(g);
+  await hiddenPagePauses(g);
+  await reloadKeepsProgress(g);
+  await ctx.close();
+  await refusedStorage(browser, url + '?ratio=1');
 });

@@ -12,7 +12,7 @@
 const assert = require('assert');
 const path = require('path');
 const fs = require('fs');
-const { launch, laptopContext, serve, Game, autoplayRule } = require('./harness');
+const { laptopContext, Game, autoplayRule, runTest } = require('./harness');
 const { toMissionOne } = require('./steps');
 
 const site = path.resolve(process.argv[2]);
@@ -176,19 +176,7 @@ async function laptop(browser, url) {
   await ctx.close();
 }
 
-(async () => {
-  const server = await serve(site);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await launch();
-  try {
-    await noWebGL2(browser, url);
-    await laptop(browser, url + '?ratio=1');
-    console.log('laptop passed');
-  } finally {
-    await browser.close();
-    server.close();
-  }
-})().catch((e) => {
-  console.error(e && e.stack ? e.stack : e);
-  process.exit(1);
+runTest('laptop', site, async (browser, url) => {
+  await noWebGL2(browser, url);
+  await laptop(browser, url + '?ratio=1');
 });
