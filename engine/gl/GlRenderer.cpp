@@ -257,6 +257,17 @@ float nearest(const Aabb& b, const Vec3& p) {
   return glm::length(p - glm::clamp(p, b.min, b.max));
 }
 
+// Wholly on the inner side of every plane.
+bool box_inside(const std::array<Vec4, 6>& planes, const Aabb& b) {
+  for (const Vec4& p : planes) {
+    const Vec3 n(p);
+    const Vec3 near_corner{n.x >= 0 ? b.min.x : b.max.x, n.y >= 0 ? b.min.y : b.max.y,
+                           n.z >= 0 ? b.min.z : b.max.z};
+    if (glm::dot(n, near_corner) + p.w < 0.0f) return false;
+  }
+  return true;
+}
+
 bool box_visible(const std::array<Vec4, 6>& planes, const Aabb& b) {
   if (b.empty()) return false;
   for (const Vec4& p : planes) {
@@ -408,12 +419,23 @@ void GlRenderer::collect(std::vector<DrawItem>& out, const Mat4& view_proj, std:
   auto too_far = [&](const Aabb& b) {
     return glm::length(b.center() - eye) - glm::length(b.max - b.min) * 0.5f > max_distance;
   };
+  // Some of it beyond `max_distance`.
+  auto partly_far = [&](const Aabb& b) {
+    return glm::length(b.center() - eye) + glm::length(b.max - b.min) * 0.5f > max_distance;
+  };
   for (const StaticBatcher::Batch& b : batcher_.batches()) {
     if (!with_static) break;
     if (!(b.layers & layer) || (shadow_casters_only && !b.cast_shadows)) continue;
     if (!box_visible(planes, b.bounds) || too_far(b.bounds)) continue;
-    out.push_back({nullptr, &b, Mat4(1.0f), b.material.get(), glm::length(b.bounds.center() - eye),
-                   nearest(b.bounds, eye), b.bounds});
+    DrawItem it{nullptr, &b, Mat4(1.0f), b.material.get(), 0.0f, 0.0f, b.bounds};
+    // A batch at the edge of the view is drawn in part: the vertices of what is out of view
+    // cost the driver as much as those in it.
+    if ((!box_inside(planes, b.bounds) || partly_far(b.bounds)) &&
+        !select_parts(it, b, [&](const Aabb& a) { return box_visible(planes, a) && !too_far(a); }))
+      continue;
+    it.distance = glm::length(it.bounds.center() - eye);
+    it.nearest = nearest(it.bounds, eye);
+    out.push_back(it);
   }
   for (MeshRenderer* r : renderers()) {
     if (r->is_static() || !r->visible() || !(r->layers() & layer)) continue;
@@ -424,6 +446,47 @@ void GlRenderer::collect(std::vector<DrawItem>& out, const Mat4& view_proj, std:
     out.push_back({r, nullptr, model, r->material().get(), glm::length(bounds.center() - eye),
                    nearest(bounds, eye), bounds});
   }
+}
+
+template <class Visible>
+bool GlRenderer::select_parts(DrawItem& it, const StaticBatcher::Batch& b, Visible&& visible) {
+  // Drawing the out-of-view sources between two in view costs less than one more draw call
+  // when they are few: ~15 us a call against ~0.1 us a triangle on llvmpipe, and a phone's
+  // driver weighs calls more.
+  constexpr std::uint32_t kBridge = 600;  // indices
+  const std::size_t first = part_runs_.size();
+  Aabb bounds;
+  std::uint32_t indices = 0;
+  // Whether the parts since the last run's end follow on from it in the mesh, with no hidden
+  // source's indices between, and how many indices they hold.
+  bool follows = false;
+  std::uint32_t gap = 0, prev_end = 0;
+  for (const StaticBatcher::Part& p : b.parts) {
+    const bool contiguous = p.range.first == prev_end;
+    prev_end = p.range.first + p.range.count;
+    if (!visible(p.bounds)) {
+      follows = follows && contiguous;
+      gap += p.range.count;
+      continue;
+    }
+    bounds.expand(p.bounds);
+    indices += p.range.count;
+    if (part_runs_.size() > first && follows && contiguous && gap <= kBridge) {
+      part_runs_.back().count += gap + p.range.count;
+      indices += gap;
+    } else {
+      part_runs_.push_back(p.range);
+    }
+    follows = true;
+    gap = 0;
+  }
+  if (part_runs_.size() == first) return false;
+  it.in_part = true;
+  it.runs_first = static_cast<std::uint32_t>(first);
+  it.runs_count = static_cast<std::uint32_t>(part_runs_.size() - first);
+  it.triangles = indices / 3;
+  it.bounds = bounds;
+  return true;
 }
 
 void GlRenderer::merge_dynamic(std::vector<DrawItem>& items, std::deque<Merged>& pool) {
@@ -497,10 +560,19 @@ void GlRenderer::draw_items(const std::vector<DrawItem>& items, GlShader* depth)
     // The lit programs draw world-space meshes only (static batches, merged moving things).
     if (depth) shader->set("u_model", it.model);
     if (it.batch) {
-      // Only what its sources still shown were baked into.
-      for (const StaticBatcher::IndexRange& r : it.batch->ranges) gpu.draw(r.first, r.count);
-      draw_calls_ += static_cast<int>(it.batch->ranges.size());
-      triangles_ += static_cast<std::int64_t>(it.batch->triangle_count());
+      if (it.in_part) {
+        for (std::uint32_t k = 0; k < it.runs_count; ++k) {
+          const StaticBatcher::IndexRange& r = part_runs_[it.runs_first + k];
+          gpu.draw(r.first, r.count);
+        }
+        draw_calls_ += static_cast<int>(it.runs_count);
+        triangles_ += it.triangles;
+      } else {
+        // Only what its sources still shown were baked into.
+        for (const StaticBatcher::IndexRange& r : it.batch->ranges) gpu.draw(r.first, r.count);
+        draw_calls_ += static_cast<int>(it.batch->ranges.size());
+        triangles_ += static_cast<std::int64_t>(it.batch->triangle_count());
+      }
     } else {
       gpu.draw();
       ++draw_calls_;
@@ -732,6 +804,7 @@ void GlRenderer::render_world(int width, int height) {
 
 void GlRenderer::render_world_pass(int width, int height) {
   static_drawn_ = dynamic_drawn_ = 0;
+  part_runs_.clear();  // the shadow and world passes' batches, drawn before this returns
   renderers();
   Environment env = RenderSettings::current();
   // The fog closes before the draw distance, so the cut is never seen.

@@ -100,6 +100,10 @@ class GlRenderer {
     float nearest = 0.0f;      // metres from the camera to the closest point of the bounds
     Aabb bounds;               // world space
     GlMesh* merged = nullptr;  // set for moving renderers merged into one world-space mesh
+    // A batch drawn in part: these runs of `part_runs_` instead of all its ranges.
+    bool in_part = false;
+    std::uint32_t runs_first = 0, runs_count = 0;
+    std::uint32_t triangles = 0;  // of those runs
   };
   // The moving renderers of one material merged into one world-space mesh each frame: a few
   // thousand vertices moved on the CPU cost far less than a draw call per wheel and limb.
@@ -114,6 +118,10 @@ class GlRenderer {
   // in the far-to-near order). Built in `pool`, kept between frames so its buffers are reused.
   void merge_dynamic(std::vector<DrawItem>& items, std::deque<Merged>& pool);
 
+  // The runs of a batch whose parts pass `visible`, into `part_runs_`; false when none does.
+  // Whole batch or not, `it` says what is drawn.
+  template <class Visible>
+  bool select_parts(DrawItem& it, const StaticBatcher::Batch& b, Visible&& visible);
   void collect(std::vector<DrawItem>& out, const Mat4& view_proj, std::uint32_t layer,
                bool shadow_casters_only, const Vec3& eye, bool with_static = true,
                float max_distance = std::numeric_limits<float>::infinity());
@@ -215,6 +223,8 @@ class GlRenderer {
   std::deque<Merged> merged_world_, merged_shadow_, merged_minimap_;
   // Draw lists reused by the passes (each pass clears what it takes), so a frame allocates none.
   std::array<std::vector<DrawItem>, 3> scratch_;
+  // The runs of batches drawn in part this pass (DrawItem::runs_first / runs_count).
+  std::vector<StaticBatcher::IndexRange> part_runs_;
   std::uint64_t renderers_frame_ = ~std::uint64_t{0};
   int draw_calls_ = 0;
   std::int64_t triangles_ = 0;  // since begin_frame(), all passes

@@ -114,6 +114,24 @@ bool StaticBatcher::update(const std::vector<MeshRenderer*>& renderers) {
     if (fresh_size[i].first > 0)
       batches[i].mesh->reserve(fresh_size[i].first, fresh_size[i].second);
 
+  // Fresh sources go into their batch in a Z-order of their 8 m cells, so the sources a view
+  // sees of a batch lie in a few long runs of its indices: it is drawn in part with few calls.
+  auto cell_order = [](const Aabb& b) {
+    const Vec3 c = b.center();
+    const auto cell = [](float v) {
+      return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(v / 8.0f)) + 32768) &
+             0xffffu;
+    };
+    std::uint32_t x = cell(c.x), z = cell(c.z), code = 0;
+    for (int bit = 0; bit < 16; ++bit)
+      code |= ((x >> bit) & 1u) << (2 * bit) | ((z >> bit) & 1u) << (2 * bit + 1);
+    return code;
+  };
+  std::stable_sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
+    if (a.batch != b.batch) return a.batch < b.batch;
+    return cell_order(a.bounds) < cell_order(b.bounds);
+  });
+
   std::vector<Baked> baked;
   baked.reserve(placed.size());
   for (const Placed& p : placed) {
@@ -126,7 +144,7 @@ bool StaticBatcher::update(const std::vector<MeshRenderer*>& renderers) {
       b.mesh->append(*p.renderer->mesh(), p.world);
       range.count = static_cast<std::uint32_t>(b.mesh->indices().size()) - range.first;
     }
-    b.ranges.push_back(range);
+    b.parts.push_back({range, p.bounds});
     ++b.sources;
     b.bounds.expand(p.bounds);
     baked.push_back(
@@ -137,16 +155,15 @@ bool StaticBatcher::update(const std::vector<MeshRenderer*>& renderers) {
     if (!taken[i]) baked.push_back(std::move(old[i]));
 
   for (Batch& b : batches) {
-    std::sort(b.ranges.begin(), b.ranges.end(),
-              [](const IndexRange& x, const IndexRange& y) { return x.first < y.first; });
-    std::vector<IndexRange> joined;
-    for (const IndexRange& r : b.ranges) {
-      if (!joined.empty() && joined.back().first + joined.back().count == r.first)
-        joined.back().count += r.count;
+    std::sort(b.parts.begin(), b.parts.end(),
+              [](const Part& x, const Part& y) { return x.range.first < y.range.first; });
+    for (const Part& part : b.parts) {
+      const IndexRange& r = part.range;
+      if (!b.ranges.empty() && b.ranges.back().first + b.ranges.back().count == r.first)
+        b.ranges.back().count += r.count;
       else
-        joined.push_back(r);
+        b.ranges.push_back(r);
     }
-    b.ranges = std::move(joined);
     // All of the mesh: its own bounds, as tight as they come. Part of it: the parts' boxes,
     // within the mesh's.
     const Aabb whole = b.mesh->bounds();

@@ -31,6 +31,12 @@ class StaticBatcher {
   struct IndexRange {
     std::uint32_t first = 0, count = 0;
   };
+  // One source's run of a batch and its world-space bounds, so a batch half in view can be
+  // drawn in part.
+  struct Part {
+    IndexRange range;
+    Aabb bounds;
+  };
   struct Batch {
     std::shared_ptr<Material> material;
     // World space. A batch kept from an earlier set can hold sources no longer shown: only
@@ -42,6 +48,7 @@ class StaticBatcher {
     std::uint32_t layers = 0;
     std::size_t sources = 0;             // renderers drawn from it
     std::vector<IndexRange> ranges;      // of mesh's indices, ascending, adjacent runs joined
+    std::vector<Part> parts;             // each source's run, ascending: `ranges` unjoined
     std::size_t triangle_count() const;  // in `ranges`
   };
 

@@ -220,6 +220,63 @@ TEST_F(GlRendererTest, StaticGeometryIsMergedIntoFewDrawCalls) {
   EXPECT_EQ(renderer_->dynamic_drawn(), 1);
 }
 
+// One batch, four round posts: three side by side ahead of the camera and one far to the left,
+// out of view. A batch at the view's edge is drawn in part; a hidden post between two shown
+// ones stays hidden, however close their runs of the batch lie.
+TEST_F(GlRendererTest, ABatchAtTheViewsEdgeDrawsOnlyWhatIsInViewAndNeverAHiddenPiece) {
+  std::vector<GameObject*> posts;
+  std::size_t post_tris = 0;
+  build([&](Scene& s) {
+    Environment env;
+    env.fog = false;
+    s.create("Env").add_component<RenderSettings>(env);
+    s.create("Sun").add_component<Light>();
+    GameObject& cam = s.create("Camera");
+    cam.transform().set_local_position({0, 1, 0});
+    cam.add_component<Camera>(60.0f);
+    // All in one 64 m chunk; the three in view in one 8 m cell, so they lie in the batch in the
+    // order they were made, the middle one between the others.
+    for (float x : {-1.5f, -4.0f, -6.5f, -60.0f}) {
+      MeshBuilder mb;
+      // Each far more triangles than the renderer draws through between two runs in view.
+      mb.cylinder({0, 1, 0}, 0.5f, 2.0f, 96, MeshBuilder::Axis::Y, {0.1f, 0.8f, 0.1f, 1},
+                  {0.1f, 0.8f, 0.1f, 1});
+      auto mesh = mb.build_shared();
+      post_tris = mesh->triangle_count();
+      GameObject& o = s.create("Post");
+      o.transform().set_local_position({x, 0, -10.0f});
+      o.add_component<MeshRenderer>(mesh, nullptr, true);
+      posts.push_back(&o);
+    }
+  });
+  ASSERT_GT(post_tris, 200u);
+  auto green = [](const Px& p) { return p.g > 150 && p.r < 100 && p.b < 100; };
+  // Screen columns of the posts 10 m ahead, with a horizontal half-angle of atan(4/3 tan 30).
+  const float half_width = 10.0f * std::tan(glm::radians(30.0f)) * kW / kH;
+  auto column = [&](float x) { return static_cast<int>((0.5f + 0.5f * x / half_width) * kW); };
+  for (GameObject* p : posts) p->set_active(false);
+  engine_->step(1.0 / 60.0);
+  frame();
+  const std::int64_t sky = renderer_->frame_stats().world.triangles;
+  for (GameObject* p : posts) p->set_active(true);
+  engine_->step(1.0 / 60.0);
+  auto img = frame();
+  ASSERT_EQ(renderer_->static_batcher().batches().size(), 1u);
+  for (float x : {-1.5f, -4.0f, -6.5f}) EXPECT_TRUE(green(at(img, column(x), kH / 2))) << x;
+  EXPECT_EQ(renderer_->frame_stats().world.triangles - sky,
+            static_cast<std::int64_t>(3 * post_tris))
+      << "the post out of view was drawn";
+
+  posts[1]->set_active(false);
+  engine_->step(1.0 / 60.0);
+  img = frame();
+  EXPECT_TRUE(green(at(img, column(-1.5f), kH / 2)));
+  EXPECT_FALSE(green(at(img, column(-4.0f), kH / 2))) << "the hidden post was drawn";
+  EXPECT_TRUE(green(at(img, column(-6.5f), kH / 2)));
+  EXPECT_EQ(renderer_->frame_stats().world.triangles - sky,
+            static_cast<std::int64_t>(2 * post_tris));
+}
+
 // The static batches and their sources keep only the batches' GPU copies: a chunk out of view
 // for longer than the renderer keeps unused meshes (ten seconds) is still there when the camera
 // turns back, and a static piece hidden and shown again is drawn from what was baked.
