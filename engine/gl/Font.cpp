@@ -121,9 +121,10 @@ const Font::Atlas& Font::atlas(int px, GlTextures& textures, std::string_view te
 
 void Font::bake(Atlas& a, int px, std::size_t range_count, GlTextures& textures) {
   const int oversample = px <= 36 ? 2 : 1;  // sharper small text for a bigger atlas
-  // Every glyph of every range fits a square of this side; the texture is as wide, and only as
-  // tall as the glyphs packed into it need.
-  const int width = px * oversample <= 28 ? 512 : (px * oversample <= 72 ? 1024 : 2048);
+  // Every glyph of every range fits a square of this side; the atlas is as wide, and only as
+  // tall as the glyphs packed into it need. Two texels narrower than a power of two: with the
+  // border a page gives it, two 1024-wide atlases share a row of a 2048-texel page.
+  const int width = (px * oversample <= 28 ? 512 : (px * oversample <= 72 ? 1024 : 2048)) - 2;
   stbtt_pack_context ctx;
   stbtt_PackBegin(&ctx, nullptr, width, width, 0, 1, nullptr);
   stbtt_PackSetOversampling(&ctx, oversample, oversample);
@@ -170,17 +171,24 @@ void Font::bake(Atlas& a, int px, std::size_t range_count, GlTextures& textures)
   a.ascent = asc * scale;
   a.descent = desc * scale;
   a.line_gap = gap * scale;
+  const GlTextures::Packed page = textures.pack_coverage(width, height, alpha.data());
   a.glyphs.clear();
   for (std::size_t i = 0; i < range_count; ++i)
     for (std::uint32_t k = 0; k < kRanges[i].count; ++k) {
       float x = 0, y = 0;
       stbtt_aligned_quad q;
       stbtt_GetPackedQuad(packed[i].data(), width, height, static_cast<int>(k), &x, &y, &q, 0);
-      a.glyphs[kRanges[i].first + k] = {{q.x0, q.y0}, {q.x1, q.y1}, {q.s0, q.t0}, {q.s1, q.t1}, x};
+      // The uv from the glyph's texels on the page, not from the atlas's own uv.
+      const stbtt_packedchar& b = packed[i][k];
+      a.glyphs[kRanges[i].first + k] = {
+          {q.x0, q.y0}, {q.x1, q.y1}, page.uv(b.x0, b.y0), page.uv(b.x1, b.y1), x};
     }
-  a.texture = "font:" + name_ + ":" + std::to_string(px);
+  a.texture = page.page;
+  a.x = page.x;
+  a.y = page.y;
+  a.width = width;
+  a.height = height;
   a.all_ranges = range_count == std::size(kRanges);
-  textures.add_coverage(a.texture, width, height, alpha.data());
 }
 
 float Font::kerning(int px, std::uint32_t a, std::uint32_t b) const {

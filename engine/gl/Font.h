@@ -14,10 +14,11 @@ namespace engine {
 class GlTextures;
 
 // A TrueType font drawn from glyph atlases baked with stb_truetype, one atlas per pixel size
-// (sizes are whole pixels; the UI asks for a handful). Covers ASCII, Latin-1, Latin
-// Extended-A and common punctuation; anything else draws as '?'. An atlas holds ASCII only
-// until a text beyond it is drawn at its size (most sizes never need the rest: a third of the
-// glyphs, a third of the texture), and is only as tall as its glyphs need.
+// (sizes are whole pixels; the UI asks for a handful), laid on the coverage pages of GlTextures
+// that every size of both faces shares, so texts of any size draw with one texture. Covers ASCII,
+// Latin-1, Latin Extended-A and common punctuation; anything else draws as '?'. An atlas holds
+// ASCII only until a text beyond it is drawn at its size (most sizes never need the rest: a third
+// of the glyphs, a third of the texture), and is only as tall as its glyphs need.
 class Font {
  public:
   struct Glyph {
@@ -26,7 +27,8 @@ class Font {
     float advance = 0.0f;
   };
   struct Atlas {
-    std::string texture;                          // id in GlTextures
+    std::string texture;  // id in GlTextures: a coverage page shared with other atlases
+    int x = 0, y = 0, width = 0, height = 0;      // texels the atlas takes on its page
     float ascent = 0, descent = 0, line_gap = 0;  // pixels; descent is negative
     std::map<std::uint32_t, Glyph> glyphs;
     bool all_ranges = false;  // false: ASCII only

@@ -91,21 +91,58 @@ const GlTextures::Info& GlTextures::add_rgba(const std::string& id, int w, int h
   return info;
 }
 
-const GlTextures::Info& GlTextures::add_coverage(const std::string& id, int w, int h,
-                                                 const std::uint8_t* alpha) {
-  Info& info = textures_[id];
-  if (!info.id) glGenTextures(1, &info.id);
-  info.width = w;
-  info.height = h;
-  info.coverage = true;
-  glBindTexture(GL_TEXTURE_2D, info.id);
+GlTextures::Packed GlTextures::pack_rgba(int w, int h, const std::uint8_t* rgba) {
+  return pack(rgba_pages_, false, w, h, rgba);
+}
+
+GlTextures::Packed GlTextures::pack_coverage(int w, int h, const std::uint8_t* alpha) {
+  return pack(coverage_pages_, true, w, h, alpha);
+}
+
+GlTextures::Packed GlTextures::pack(Pages& pages, bool coverage, int w, int h,
+                                    const std::uint8_t* px) {
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  const TexturePacker::Spot spot = pages.packer.place(w + 2, h + 2);
+  const int page_w = pages.packer.page_width(spot.page);
+  const int page_h = pages.packer.page_height(spot.page);
+  const std::string id =
+      std::string(coverage ? "page:coverage:" : "page:rgba:") + std::to_string(spot.page);
+  const GLenum internal = coverage ? GL_R8 : GL_RGBA8, format = coverage ? GL_RED : GL_RGBA;
+  if (spot.page >= pages.made) {
+    // Left undefined outside the images: nothing samples there, and a software driver then
+    // never touches (nor keeps resident) the unused part.
+    Info& info = textures_[id];
+    glGenTextures(1, &info.id);
+    info.width = page_w;
+    info.height = page_h;
+    info.coverage = coverage;
+    glBindTexture(GL_TEXTURE_2D, info.id);
+    glTexStorage2D(GL_TEXTURE_2D, 1, internal, page_w, page_h);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    pages.made = spot.page + 1;
+  }
+  // The image inside its border, which repeats the nearest edge texel.
+  const std::size_t n = coverage ? 1 : 4;
+  const int bw = w + 2, bh = h + 2;
+  std::vector<std::uint8_t> bordered(static_cast<std::size_t>(bw) * bh * n);
+  for (int y = 0; y < bh; ++y) {
+    const int sy = std::clamp(y - 1, 0, h - 1);
+    for (int x = 0; x < bw; ++x) {
+      const int sx = std::clamp(x - 1, 0, w - 1);
+      std::copy_n(px + (static_cast<std::size_t>(sy) * w + sx) * n, n,
+                  bordered.begin() +
+                      static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y) * bw + x) * n));
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D, textures_.at(id).id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  return info;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, spot.x, spot.y, bw, bh, format, GL_UNSIGNED_BYTE,
+                  bordered.data());
+  return {id, spot.x + 1, spot.y + 1, page_w, page_h};
 }
 
 bool GlTextures::has(std::string_view id) const {

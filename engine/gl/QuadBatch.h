@@ -25,7 +25,7 @@ class QuadBatch {
   // Starts a pass over a `width` x `height` pixel target: blending on, depth off.
   void begin(int width, int height);
   // Corners min/max in pixels, uv corners, colour (not premultiplied). A `coverage` texture
-  // has one channel (GlTextures::add_coverage), read as the alpha of white.
+  // has one channel (GlTextures::pack_coverage), read as the alpha of white.
   void quad(GLuint texture, const Vec2& min, const Vec2& max, const Vec2& uv_min,
             const Vec2& uv_max, const Color& color, bool coverage = false);
   void flush();

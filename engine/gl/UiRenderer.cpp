@@ -64,6 +64,14 @@ bool UiRenderer::load_fonts(const std::string& regular, const std::string& bold)
 
 void UiRenderer::builtin_sprites() {
   {
+    // Plain rectangles: the middle of a white block on the sprites' page, so they join the
+    // sprites' draw calls.
+    const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+    const GlTextures::Packed p = textures_.pack_rgba(4, 4, white.data());
+    white_page_ = p.page;
+    white_uv_ = p.uv(2.0f, 2.0f);
+  }
+  {
     const int n = 64;
     const float r = 16.0f;
     auto px = shape(n, n, [&](float x, float y) {
@@ -71,29 +79,25 @@ void UiRenderer::builtin_sprites() {
       const float qy = std::max(std::abs(y - n * 0.5f) - (n * 0.5f - r), 0.0f);
       return std::sqrt(qx * qx + qy * qy) - r;
     });
-    textures_.add_rgba("ui/rounded", n, n, px.data(), false, false);
-    register_sprite("ui/rounded", {"ui/rounded", {0, 0}, {1, 1}, {20, 20, 20, 20}, {n, n}});
+    add_sprite("ui/rounded", n, n, px.data(), {20, 20, 20, 20});
     // The same shape hollow: a frame drawn over something else (the minimap).
     auto frame = shape(n, n, [&](float x, float y) {
       const float qx = std::max(std::abs(x - n * 0.5f) - (n * 0.5f - r), 0.0f);
       const float qy = std::max(std::abs(y - n * 0.5f) - (n * 0.5f - r), 0.0f);
       return std::abs(std::sqrt(qx * qx + qy * qy) - r + 5.0f) - 5.0f;
     });
-    textures_.add_rgba("ui/frame", n, n, frame.data(), false, false);
-    register_sprite("ui/frame", {"ui/frame", {0, 0}, {1, 1}, {20, 20, 20, 20}, {n, n}});
+    add_sprite("ui/frame", n, n, frame.data(), {20, 20, 20, 20});
   }
   {
     const int n = 128;
     auto disc = shape(n, n, [&](float x, float y) {
       return std::hypot(x - n * 0.5f, y - n * 0.5f) - (n * 0.5f - 1.0f);
     });
-    textures_.add_rgba("ui/circle", n, n, disc.data(), false, false);
-    register_sprite("ui/circle", {"ui/circle", {0, 0}, {1, 1}, {0, 0, 0, 0}, {n, n}});
+    add_sprite("ui/circle", n, n, disc.data(), {0, 0, 0, 0});
     auto ring = shape(n, n, [&](float x, float y) {
       return std::abs(std::hypot(x - n * 0.5f, y - n * 0.5f) - (n * 0.5f - 7.0f)) - 6.0f;
     });
-    textures_.add_rgba("ui/ring", n, n, ring.data(), false, false);
-    register_sprite("ui/ring", {"ui/ring", {0, 0}, {1, 1}, {0, 0, 0, 0}, {n, n}});
+    add_sprite("ui/ring", n, n, ring.data(), {0, 0, 0, 0});
     // An arrow head pointing up: the intersection of three half-planes.
     auto arrow = shape(n, n, [&](float x, float y) {
       const Vec2 p{x / n - 0.5f, y / n - 0.5f};
@@ -103,16 +107,14 @@ void UiRenderer::builtin_sprites() {
       const float d3 = p.y - 0.42f + std::abs(p.x) * 0.55f;
       return std::max({d1, d2, d3}) * static_cast<float>(n);
     });
-    textures_.add_rgba("ui/arrow", n, n, arrow.data(), false, false);
-    register_sprite("ui/arrow", {"ui/arrow", {0, 0}, {1, 1}, {0, 0, 0, 0}, {n, n}});
+    add_sprite("ui/arrow", n, n, arrow.data(), {0, 0, 0, 0});
   }
   {
     const int h = 64;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(h * 4), 255);
     for (int y = 0; y < h; ++y)
       px[static_cast<std::size_t>(y * 4 + 3)] = static_cast<std::uint8_t>(255 - y * 255 / (h - 1));
-    textures_.add_rgba("ui/gradient", 1, h, px.data(), false, false);
-    register_sprite("ui/gradient", {"ui/gradient", {0, 0}, {1, 1}, {0, 0, 0, 0}, {1, h}});
+    add_sprite("ui/gradient", 1, h, px.data(), {0, 0, 0, 0});
   }
 }
 
@@ -137,8 +139,14 @@ void UiRenderer::add_rounded_sprite(const std::string& id, Color fill, Color rin
       p[2] = static_cast<std::uint8_t>(c.b * 255.0f);
       p[3] = static_cast<std::uint8_t>(p[3] * c.a);
     }
-  textures_.add_rgba(id, n, n, px.data(), false, false);
-  register_sprite(id, {id, {0, 0}, {1, 1}, {20, 20, 20, 20}, {n, n}});
+  add_sprite(id, n, n, px.data(), {20, 20, 20, 20});
+}
+
+void UiRenderer::add_sprite(const std::string& id, int w, int h, const std::uint8_t* rgba,
+                            Vec4 border) {
+  const GlTextures::Packed p = textures_.pack_rgba(w, h, rgba);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  register_sprite(id, {p.page, p.uv(0.0f, 0.0f), p.uv(fw, fh), border, {fw, fh}});
 }
 
 void UiRenderer::register_sprite(const std::string& id, Sprite sprite) {
@@ -158,7 +166,7 @@ void UiRenderer::end() {
 }
 
 void UiRenderer::rect(const Rect& r, const Color& c) {
-  batch_.quad(textures_.white().id, r.min(), r.max(), {0.5f, 0.5f}, {0.5f, 0.5f}, c);
+  batch_.quad(textures_.get(white_page_).id, r.min(), r.max(), white_uv_, white_uv_, c);
 }
 
 void UiRenderer::sprite(const Rect& r, std::string_view id, const Color& c, float scale) {

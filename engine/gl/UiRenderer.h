@@ -72,11 +72,15 @@ class UiRenderer {
 
  private:
   void builtin_sprites();
+  // Lays `w` x `h` RGBA pixels on the sprites' page as sprite `id`.
+  void add_sprite(const std::string& id, int w, int h, const std::uint8_t* rgba, Vec4 border);
 
   GlTextures& textures_;
   QuadBatch batch_;
   Font regular_, bold_;
   std::unordered_map<std::string, Sprite> sprites_;
+  std::string white_page_;
+  Vec2 white_uv_{0.5f};
 };
 
 }  // namespace engine

@@ -30,9 +30,10 @@ class FontTest : public ::testing::Test {
     textures_.reset();
     context_.reset();
   }
-  // A glyph's texels, read back from its uv rectangle and the atlas's size, match its quad at
-  // the atlas's oversampling (2 at small sizes, 1 above 36 px): a wrong texture height would
-  // stretch every glyph.
+  // A glyph's texels, read back from its uv rectangle and its page's size, match its quad at
+  // the atlas's oversampling (2 at small sizes, 1 above 36 px), and lie inside the atlas's own
+  // rectangle on the page: a wrong page size would stretch every glyph, a wrong offset show
+  // another atlas's glyphs.
   void expect_glyph_fits(const Font::Atlas& a, char32_t c, int oversample) {
     const auto it = a.glyphs.find(c);
     ASSERT_NE(it, a.glyphs.end()) << static_cast<int>(c);
@@ -44,6 +45,12 @@ class FontTest : public ::testing::Test {
     EXPECT_LE(g.uv_max.y, 1.0f);
     EXPECT_NEAR((g.uv_max.x - g.uv_min.x) * tex.width, (g.max.x - g.min.x) * oversample, 1.0f);
     EXPECT_NEAR((g.uv_max.y - g.uv_min.y) * tex.height, (g.max.y - g.min.y) * oversample, 1.0f);
+    const Vec2 page{static_cast<float>(tex.width), static_cast<float>(tex.height)};
+    const Vec2 lo = g.uv_min * page, hi = g.uv_max * page;
+    EXPECT_GE(lo.x, a.x - 0.01f);
+    EXPECT_GE(lo.y, a.y - 0.01f);
+    EXPECT_LE(hi.x, a.x + a.width + 0.01f);
+    EXPECT_LE(hi.y, a.y + a.height + 0.01f);
   }
 
   std::unique_ptr<test::GlTestContext> context_;
@@ -51,7 +58,7 @@ class FontTest : public ::testing::Test {
   Font font_;
 };
 
-// An atlas holds ASCII in a texture no taller than its glyphs need, and gains the accented
+// An atlas holds ASCII in a rectangle no taller than its glyphs need, and gains the accented
 // letters and signs the first time a text at its size uses one; texts in ASCII never re-bake.
 TEST_F(FontTest, AtlasGrowsPastAsciiOnlyWhenATextNeedsIt) {
   for (const int px : {20, 48, 100}) {
@@ -60,8 +67,8 @@ TEST_F(FontTest, AtlasGrowsPastAsciiOnlyWhenATextNeedsIt) {
     const Font::Atlas& ascii = font_.atlas(px, *textures_, "Mission 1");
     EXPECT_FALSE(ascii.all_ranges);
     EXPECT_EQ(ascii.glyphs.count(U'é'), 0u);
-    const GlTextures::Info small = textures_->get(ascii.texture);
-    EXPECT_LT(small.height, small.width / 2);
+    const int small_height = ascii.height;
+    EXPECT_LT(ascii.height, ascii.width / 2);
     expect_glyph_fits(ascii, U'W', oversample);
     expect_glyph_fits(ascii, U'g', oversample);
 
@@ -71,8 +78,8 @@ TEST_F(FontTest, AtlasGrowsPastAsciiOnlyWhenATextNeedsIt) {
     expect_glyph_fits(full, U'é', oversample);
     expect_glyph_fits(full, U'€', oversample);
     expect_glyph_fits(full, U'W', oversample);
-    EXPECT_GT(textures_->get(full.texture).height, small.height);
-    EXPECT_LE(textures_->get(full.texture).height, textures_->get(full.texture).width);
+    EXPECT_GT(full.height, small_height);
+    EXPECT_LE(full.height, full.width);
   }
 }
 
