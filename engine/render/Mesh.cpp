@@ -166,6 +166,33 @@ void Mesh::add_quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
   touch();
 }
 
+void Mesh::add_polygon(std::span<const Vec3> corners, const Color& color) {
+  if (corners.size() < 3) return;
+  // Newell's normal: the polygon's area vector, sound whichever corners lie in a line.
+  Vec3 n{0.0f};
+  for (std::size_t i = 0; i < corners.size(); ++i)
+    n += glm::cross(corners[i], corners[(i + 1) % corners.size()]);
+  const float len = glm::length(n);
+  if (len < 1e-12f) return;
+  n /= len;
+  if (!keep_geometry) {
+    Aabb box;
+    for (const Vec3& p : corners) box.expand(p);
+    count_only(corners.size() - 2, box);
+    return;
+  }
+  const auto first = static_cast<std::uint32_t>(vertices_.size());
+  const Vertex v0{corners[0], n, color, {0.0f, 0.0f}};
+  for (const Vec3& p : corners) {
+    Vertex v = v0;
+    v.position = p;
+    vertices_.push_back(v);
+  }
+  for (std::uint32_t k = 1; k + 1 < corners.size(); ++k)
+    indices_.insert(indices_.end(), {first, first + k, first + k + 1});
+  touch();
+}
+
 void Mesh::append(const Mesh& other, const Mat4& m) {
   if (!keep_geometry) {
     count_only(other.triangle_count(), other.bounds().transformed(m));

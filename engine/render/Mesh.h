@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -70,6 +71,10 @@ class Mesh {
   void add_triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color);
   // A flat four-corner face a-b-c-d (counter-clockwise), uv 0..1 from a to c.
   void add_quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color);
+  // A flat convex face with its corners counter-clockwise seen from the front, as a fan of
+  // triangles over those corners (a circle's cap: n corners where triangles meeting at its
+  // centre would take 3n).
+  void add_polygon(std::span<const Vec3> corners, const Color& color);
   // Appends `other` moved by `m`; a mirroring matrix keeps the faces facing outwards.
   void append(const Mesh& other, const Mat4& m = Mat4(1.0f));
   // Moves the triangles whose corners are marked `surface` into a mesh of their own (to be

@@ -1,5 +1,6 @@
 #include "engine/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -21,6 +22,14 @@ void MeshBuilder::triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Co
     mesh_.add_triangle(at(a), at(c), at(b), color);
   else
     mesh_.add_triangle(at(a), at(b), at(c), color);
+}
+
+void MeshBuilder::polygon(std::span<const Vec3> corners, const Color& color) {
+  std::vector<Vec3> placed;
+  placed.reserve(corners.size());
+  for (const Vec3& p : corners) placed.push_back(at(p));
+  if (glm::determinant(glm::mat3(stack_.back())) < 0.0f) std::reverse(placed.begin(), placed.end());
+  mesh_.add_polygon(placed, color);
 }
 
 void MeshBuilder::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
@@ -52,15 +61,24 @@ void MeshBuilder::surface_quad(const Vec3& a, const Vec3& b, const Vec3& c, cons
 }
 
 void MeshBuilder::box(const Vec3& center, const Vec3& size, const Color& color, bool bottom) {
+  box(center, size, color, bottom ? kAllFaces : kAllFaces & ~kNegY);
+}
+
+void MeshBuilder::box(const Vec3& center, const Vec3& size, const Color& color, unsigned faces) {
   const Vec3 h = size * 0.5f;
   const Vec3 l = center - h, u = center + h;
-  quad({l.x, l.y, u.z}, {u.x, l.y, u.z}, {u.x, u.y, u.z}, {l.x, u.y, u.z}, color);  // +z
-  quad({u.x, l.y, l.z}, {l.x, l.y, l.z}, {l.x, u.y, l.z}, {u.x, u.y, l.z}, color);  // -z
-  quad({u.x, l.y, u.z}, {u.x, l.y, l.z}, {u.x, u.y, l.z}, {u.x, u.y, u.z}, color);  // +x
-  quad({l.x, l.y, l.z}, {l.x, l.y, u.z}, {l.x, u.y, u.z}, {l.x, u.y, l.z}, color);  // -x
-  quad({l.x, u.y, u.z}, {u.x, u.y, u.z}, {u.x, u.y, l.z}, {l.x, u.y, l.z}, color);  // +y
-  if (bottom)
-    quad({l.x, l.y, l.z}, {u.x, l.y, l.z}, {u.x, l.y, u.z}, {l.x, l.y, u.z}, color);  // -y
+  if (faces & kPosZ)
+    quad({l.x, l.y, u.z}, {u.x, l.y, u.z}, {u.x, u.y, u.z}, {l.x, u.y, u.z}, color);
+  if (faces & kNegZ)
+    quad({u.x, l.y, l.z}, {l.x, l.y, l.z}, {l.x, u.y, l.z}, {u.x, u.y, l.z}, color);
+  if (faces & kPosX)
+    quad({u.x, l.y, u.z}, {u.x, l.y, l.z}, {u.x, u.y, l.z}, {u.x, u.y, u.z}, color);
+  if (faces & kNegX)
+    quad({l.x, l.y, l.z}, {l.x, l.y, u.z}, {l.x, u.y, u.z}, {l.x, u.y, l.z}, color);
+  if (faces & kPosY)
+    quad({l.x, u.y, u.z}, {u.x, u.y, u.z}, {u.x, u.y, l.z}, {l.x, u.y, l.z}, color);
+  if (faces & kNegY)
+    quad({l.x, l.y, l.z}, {u.x, l.y, l.z}, {u.x, l.y, u.z}, {l.x, l.y, u.z}, color);
 }
 
 void MeshBuilder::quad_xz(const Vec3& c, const Vec2& size, const Color& color) {
@@ -165,6 +183,56 @@ void MeshBuilder::cylinder(const Vec3& c, float radius, float length, int segmen
     triangle({0, -h, 0}, d1 + Vec3(0, -h, 0), d0 + Vec3(0, -h, 0), cap);
   }
   pop();
+}
+
+void MeshBuilder::cylinder(const Vec3& c, float radius, float length, int segments, Axis axis,
+                           const Color& side, const Color& cap, Ends ends) {
+  if (segments < 3) segments = 3;
+  Mat4 m(1.0f);
+  m = glm::translate(m, c);
+  if (axis == Axis::X) m = glm::rotate(m, -std::numbers::pi_v<float> * 0.5f, Vec3(0, 0, 1));
+  if (axis == Axis::Z) m = glm::rotate(m, std::numbers::pi_v<float> * 0.5f, Vec3(1, 0, 0));
+  push(m);
+  const float h = length * 0.5f;
+  std::vector<Vec3> rim(static_cast<std::size_t>(segments));
+  for (int i = 0; i < segments; ++i) {
+    const float a = 2.0f * std::numbers::pi_v<float> * i / segments;
+    rim[static_cast<std::size_t>(i)] = {std::cos(a) * radius, 0, -std::sin(a) * radius};
+  }
+  for (std::size_t i = 0; i < rim.size(); ++i) {
+    const Vec3 d0 = rim[i], d1 = rim[(i + 1) % rim.size()];
+    quad(d0 + Vec3(0, -h, 0), d1 + Vec3(0, -h, 0), d1 + Vec3(0, h, 0), d0 + Vec3(0, h, 0), side);
+  }
+  // The rim runs counter-clockwise seen from +y: the top cap takes it as it is, the bottom cap
+  // turned round.
+  if (ends == Ends::Both || ends == Ends::Top) {
+    std::vector<Vec3> top(rim);
+    for (Vec3& p : top) p.y = h;
+    polygon(top, cap);
+  }
+  if (ends == Ends::Both || ends == Ends::Bottom) {
+    std::vector<Vec3> bottom(rim.rbegin(), rim.rend());
+    for (Vec3& p : bottom) p.y = -h;
+    polygon(bottom, cap);
+  }
+  pop();
+}
+
+void MeshBuilder::cone(const Vec3& b, float radius, float height, int segments, const Color& color,
+                       bool base) {
+  if (segments < 3) segments = 3;
+  const Vec3 apex = b + Vec3(0, height, 0);
+  std::vector<Vec3> rim(static_cast<std::size_t>(segments));
+  for (int i = 0; i < segments; ++i) {
+    const float a = 2.0f * std::numbers::pi_v<float> * i / segments;
+    rim[static_cast<std::size_t>(i)] = b + Vec3{std::cos(a) * radius, 0, -std::sin(a) * radius};
+  }
+  for (std::size_t i = 0; i < rim.size(); ++i)
+    triangle(rim[i], rim[(i + 1) % rim.size()], apex, color);
+  if (base) {
+    std::reverse(rim.begin(), rim.end());
+    polygon(rim, color * 0.7f);
+  }
 }
 
 void MeshBuilder::cone(const Vec3& b, float radius, float height, int segments,

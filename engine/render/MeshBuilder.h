@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -13,6 +14,19 @@ namespace engine {
 class MeshBuilder {
  public:
   enum class Axis { X, Y, Z };
+  // A box's faces by the way they face, to leave out those nobody can see (one standing on the
+  // ground, buried in a neighbour or flat against a wall).
+  enum Face : unsigned {
+    kPosX = 1u << 0,
+    kNegX = 1u << 1,
+    kPosY = 1u << 2,
+    kNegY = 1u << 3,
+    kPosZ = 1u << 4,
+    kNegZ = 1u << 5,
+    kAllFaces = (1u << 6) - 1u,
+  };
+  // Which ends of a cylinder are closed.
+  enum class Ends { Both, Top, Bottom, None };
 
   MeshBuilder();
 
@@ -22,6 +36,8 @@ class MeshBuilder {
 
   // A box centred on `center`; `bottom` false leaves out the face nobody sees on the ground.
   void box(const Vec3& center, const Vec3& size, const Color& color, bool bottom = true);
+  // A box with only the faces in `faces` (a mask of Face), in the transform's own axes.
+  void box(const Vec3& center, const Vec3& size, const Color& color, unsigned faces);
   // A horizontal rectangle facing +Y, centred on `center`, size along x and z.
   void quad_xz(const Vec3& center, const Vec2& size, const Color& color);
   // Any flat four-corner face, counter-clockwise seen from the front.
@@ -32,6 +48,8 @@ class MeshBuilder {
   void surface_quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& color,
                     const Vec2& uv_a, const Vec2& uv_c, Surface surface);
   void triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color);
+  // A flat convex face, corners counter-clockwise from the front: a fan over its own corners.
+  void polygon(std::span<const Vec3> corners, const Color& color);
   // A triangular prism: ridge along x at the top, `size` is length x height x base width.
   void prism(const Vec3& base_center, const Vec3& size, const Color& color);
   // A wedge on the ground: height 0 at -z rising to size.y at +z.
@@ -45,7 +63,16 @@ class MeshBuilder {
   // A cylinder along `axis` (wheels lie along X), `segments` sides, capped.
   void cylinder(const Vec3& center, float radius, float length, int segments, Axis axis,
                 const Color& side, const Color& cap);
+  // The same with only `ends` closed ("top" is the +axis end), each cap a fan of `segments` - 2
+  // triangles over its own corners: the same face with a third of the corners of the form above,
+  // whose cap triangles meet at the centre (the moving models keep that one).
+  void cylinder(const Vec3& center, float radius, float length, int segments, Axis axis,
+                const Color& side, const Color& cap, Ends ends);
   void cone(const Vec3& base_center, float radius, float height, int segments, const Color& color);
+  // The same with its base a fan over the rim's corners, or left out (`base` false) when it
+  // stands on something or looks down where no camera goes.
+  void cone(const Vec3& base_center, float radius, float height, int segments, const Color& color,
+            bool base);
   // A faceted ball: `segments` around, `rings` from pole to pole, squashed by `scale`.
   void ball(const Vec3& center, float radius, int segments, int rings, const Color& color,
             const Vec3& scale = Vec3(1.0f));

@@ -89,7 +89,7 @@ void park_block(MeshBuilder& mb, const Vec3& c, Rng& rng) {
   mb.box(c + Vec3(0, 0.19f, 0), {2.5f, 0.02f, lot * 2}, Palette::kSidewalk, false);
   mb.box(c + Vec3(0, 0.19f, 0), {lot * 2, 0.02f, 2.5f}, Palette::kSidewalk, false);
   mb.cylinder(c + Vec3(9.0f, 0.2f, 9.0f), 5.0f, 0.04f, 10, MeshBuilder::Axis::Y, Palette::kGlass,
-              Palette::kGlass);
+              Palette::kGlass, MeshBuilder::Ends::Top);
   for (int i = 0; i < 26; ++i) {
     const Vec3 p = c + Vec3(rng.next() * lot * 2 - lot, 0.18f, rng.next() * lot * 2 - lot);
     if (std::abs(p.x - c.x) < 2.5f || std::abs(p.z - c.z) < 2.5f) continue;

@@ -85,9 +85,14 @@ void wall(MeshBuilder& mb, float length, float half_depth, int floors, bool door
                       {x0 - xc, y0 - kPlinth}, {x1 - xc, y1 - kPlinth}, Surface::WindowGrid);
     }
     if (door_column) {
-      mb.box({xc, kPlinth + 1.1f, z + 0.02f}, {1.5f, 2.3f, 0.16f}, Palette::kFrame);
-      mb.box({xc, kPlinth + 1.05f, z + 0.06f}, {1.2f, 2.1f, 0.16f}, Palette::kDoor);
-      mb.box({xc, kPlinth + 2.5f, z + 0.5f}, {2.2f, 0.12f, 1.0f}, Palette::kRoofSlate);
+      // The frame and the door stand out of the wall from inside it, on (or in) the plinth, and
+      // the canopy's back is flat against the wall: those faces are never seen.
+      constexpr unsigned kFront = MeshBuilder::kAllFaces & ~MeshBuilder::kNegZ;
+      mb.box({xc, kPlinth + 1.1f, z + 0.02f}, {1.5f, 2.3f, 0.16f}, Palette::kFrame,
+             kFront & ~MeshBuilder::kNegY);
+      mb.box({xc, kPlinth + 1.05f, z + 0.06f}, {1.2f, 2.1f, 0.16f}, Palette::kDoor,
+             kFront & ~MeshBuilder::kNegY);
+      mb.box({xc, kPlinth + 2.5f, z + 0.5f}, {2.2f, 0.12f, 1.0f}, Palette::kRoofSlate, kFront);
     }
   }
   const float h = length * 0.5f, wall_top = top + 0.3f;
@@ -103,9 +108,8 @@ void TownModels::building(MeshBuilder& mb, const Vec3& base, const Vec2& footpri
   const float wall_h = kPlinth + style.floors * kFloorHeight + 0.3f;
   mb.push(glm::translate(Mat4(1.0f), base));
   mb.box({0, kPlinth * 0.5f, 0}, {w + 0.2f, kPlinth, d + 0.2f}, style.wall * 0.72f, false);
-  // The walls' top under the roof; their faces carry the windows.
-  mb.quad({-w * 0.5f, wall_h, d * 0.5f}, {w * 0.5f, wall_h, d * 0.5f},
-          {w * 0.5f, wall_h, -d * 0.5f}, {-w * 0.5f, wall_h, -d * 0.5f}, style.wall);
+  // The walls' top needs no face of its own: every roof closes it (a pitched roof's underside
+  // and gables, a flat roof's covering and parapets).
   // A band between storeys breaks a tall wall into floors the eye can count.
   for (int f = 1; f < style.floors; ++f)
     mb.box({0, kPlinth + f * kFloorHeight + 0.05f, 0}, {w + 0.12f, 0.18f, d + 0.12f},
@@ -132,7 +136,9 @@ void TownModels::building(MeshBuilder& mb, const Vec3& base, const Vec2& footpri
       mb.hip_roof(top, {w, std::min(w, d) * 0.32f, d}, 0.4f, style.roof);
       break;
     case RoofKind::Flat: {
-      mb.box({0, wall_h + 0.02f, 0}, {w - 0.3f, 0.04f, d - 0.3f}, Palette::kRoofFlat);
+      // The covering's underside lies on the walls. Its edges, against the parapets' inner
+      // faces, show through the parapets' open undersides from far below: they stay.
+      mb.box({0, wall_h + 0.02f, 0}, {w - 0.3f, 0.04f, d - 0.3f}, Palette::kRoofFlat, false);
       const Color parapet = mix(style.wall, Palette::kFrame, 0.3f);
       mb.box({0, wall_h + 0.3f, d * 0.5f}, {w + 0.1f, 0.6f, 0.3f}, parapet, false);
       mb.box({0, wall_h + 0.3f, -d * 0.5f}, {w + 0.1f, 0.6f, 0.3f}, parapet, false);
@@ -207,8 +213,9 @@ void TownModels::road(MeshBuilder& mb, const Vec3& c, float length, float width,
 
 void TownModels::junction(MeshBuilder& mb, const Vec3& c, float width) {
   mb.quad_xz({c.x, c.y + 0.02f, c.z}, {width, width}, Palette::kAsphaltDark);
+  // The manhole cover's underside lies on the asphalt.
   mb.cylinder({c.x + 1.5f, c.y + 0.03f, c.z - 1.0f}, 0.35f, 0.02f, 8, MeshBuilder::Axis::Y,
-              Palette::kDarkMetal, Palette::kDarkMetal);
+              Palette::kDarkMetal, Palette::kDarkMetal, MeshBuilder::Ends::Top);
 }
 
 void TownModels::sidewalk(MeshBuilder& mb, const Vec3& c, const Vec2& size) {
@@ -221,10 +228,13 @@ void TownModels::block_ground(MeshBuilder& mb, const Vec3& c, const Vec2& size,
   const float hx = size.x * 0.5f, hz = size.y * 0.5f, k = 0.3f;
   mb.box({c.x, c.y + 0.08f, c.z + hz - k * 0.5f}, {size.x, 0.16f, k}, Palette::kCurb, false);
   mb.box({c.x, c.y + 0.08f, c.z - hz + k * 0.5f}, {size.x, 0.16f, k}, Palette::kCurb, false);
+  // The side curbs end against the inner faces of the front and back ones.
+  constexpr unsigned kSides =
+      MeshBuilder::kAllFaces & ~(MeshBuilder::kNegY | MeshBuilder::kPosZ | MeshBuilder::kNegZ);
   mb.box({c.x + hx - k * 0.5f, c.y + 0.08f, c.z}, {k, 0.16f, size.y - 2 * k}, Palette::kCurb,
-         false);
+         kSides);
   mb.box({c.x - hx + k * 0.5f, c.y + 0.08f, c.z}, {k, 0.16f, size.y - 2 * k}, Palette::kCurb,
-         false);
+         kSides);
   const Vec2 lot = size - Vec2(2.0f * sidewalk_width);
   if (lot.x > 0 && lot.y > 0)
     mb.box({c.x, c.y + 0.09f, c.z}, {lot.x, 0.18f, lot.y}, Palette::kGrass, false);
@@ -233,18 +243,21 @@ void TownModels::block_ground(MeshBuilder& mb, const Vec3& c, const Vec2& size,
 void TownModels::tree(MeshBuilder& mb, const Vec3& b, int variant, float h) {
   switch (variant) {
     case 1:
+      // The trunk stands on the ground with its top in the lower cone; that cone's underside
+      // looks down from a metre or so, below every camera.
       mb.cylinder(b + Vec3(0, h * 0.12f, 0), h * 0.05f, h * 0.24f, 6, MeshBuilder::Axis::Y,
-                  Palette::kTrunk, Palette::kTrunk);
-      mb.cone(b + Vec3(0, h * 0.2f, 0), h * 0.3f, h * 0.5f, 7, Palette::kPine);
-      mb.cone(b + Vec3(0, h * 0.45f, 0), h * 0.22f, h * 0.55f, 7, Palette::kPine * 1.1f);
+                  Palette::kTrunk, Palette::kTrunk, MeshBuilder::Ends::None);
+      mb.cone(b + Vec3(0, h * 0.2f, 0), h * 0.3f, h * 0.5f, 7, Palette::kPine, false);
+      mb.cone(b + Vec3(0, h * 0.45f, 0), h * 0.22f, h * 0.55f, 7, Palette::kPine * 1.1f, true);
       break;
     case 2:
       mb.ball(b + Vec3(0, h * 0.4f, 0), h * 0.5f, 7, 4, Palette::kLeaves * 0.9f,
               {1.0f, 0.75f, 1.0f});
       break;
     default:
+      // The trunk stands on the ground with its top inside the crown.
       mb.cylinder(b + Vec3(0, h * 0.25f, 0), h * 0.06f, h * 0.5f, 6, MeshBuilder::Axis::Y,
-                  Palette::kTrunk, Palette::kTrunk);
+                  Palette::kTrunk, Palette::kTrunk, MeshBuilder::Ends::None);
       mb.ball(b + Vec3(0, h * 0.62f, 0), h * 0.32f, 7, 5, Palette::kLeaves);
       mb.ball(b + Vec3(h * 0.12f, h * 0.82f, -h * 0.06f), h * 0.2f, 6, 4, Palette::kLeavesLight);
       break;
@@ -253,10 +266,12 @@ void TownModels::tree(MeshBuilder& mb, const Vec3& b, int variant, float h) {
 
 void TownModels::street_lamp(MeshBuilder& mb, const Vec3& b) {
   mb.cylinder(b + Vec3(0, 2.3f, 0), 0.08f, 4.6f, 6, MeshBuilder::Axis::Y, Palette::kDarkMetal,
-              Palette::kDarkMetal);
+              Palette::kDarkMetal, MeshBuilder::Ends::Top);
   mb.box(b + Vec3(0, 4.55f, -0.5f), {0.1f, 0.1f, 1.1f}, Palette::kDarkMetal);
   mb.box(b + Vec3(0, 4.45f, -1.0f), {0.35f, 0.18f, 0.6f}, Palette::kDarkMetal);
-  mb.box(b + Vec3(0, 4.34f, -1.0f), {0.28f, 0.05f, 0.5f}, Palette::kHeadlight);
+  // The lamp's glass: its top is inside the head.
+  mb.box(b + Vec3(0, 4.34f, -1.0f), {0.28f, 0.05f, 0.5f}, Palette::kHeadlight,
+         MeshBuilder::kAllFaces & ~MeshBuilder::kPosY);
 }
 
 void TownModels::bin(MeshBuilder& mb, const Vec3& b, const Color& body) {
@@ -271,31 +286,46 @@ void TownModels::bin(MeshBuilder& mb, const Vec3& b, const Color& body) {
 
 void TownModels::garbage_bag(MeshBuilder& mb, const Vec3& b, const Color& color, float s) {
   mb.ball(b + Vec3(0, 0.3f * s, 0), 0.32f * s, 6, 4, color, {1.0f, 0.95f, 0.9f});
-  mb.cone(b + Vec3(0, 0.56f * s, 0), 0.1f * s, 0.16f * s, 5, color * 0.8f);
+  // The tie's underside is in the bag, or a few millimetres out of it looking down.
+  mb.cone(b + Vec3(0, 0.56f * s, 0), 0.1f * s, 0.16f * s, 5, color * 0.8f, false);
 }
 
 void TownModels::disposal_site(MeshBuilder& mb, const Vec3& c) {
   const float half = 18.0f;
   mb.box(c + Vec3(0, 0.05f, 0), {half * 2, 0.1f, half * 2}, Palette::kGravel, false);
-  // Fence: posts and panels on every side, with a gate gap at -z for the trucks.
+  // Fence: posts every 3 m and panels between them on every side, with a gate gap at -z for the
+  // trucks. A stretch of panels without a gap is one long panel: its joins and ends lie inside
+  // the posts, and its underside looks down from 0.3 m, below every camera.
+  constexpr float kPost = 3.0f;
+  constexpr unsigned kPanel = MeshBuilder::kPosZ | MeshBuilder::kNegZ | MeshBuilder::kPosY;
   for (int side = 0; side < 4; ++side) {
     mb.push(glm::translate(Mat4(1.0f), c) * turn_y(90.0f * side));
-    for (float x = -half; x < half - 0.1f; x += 3.0f) {
+    float stretch = 0.0f;  // where the stretch of panels under way began (its first post's x)
+    bool open = false;
+    for (float x = -half; x < half - 0.1f; x += kPost) {
       const bool gate = side == 2 && std::abs(x + 1.5f) < 6.0f;
-      mb.box({x, 1.1f, half}, {0.15f, 2.2f, 0.15f}, Palette::kDarkMetal);
-      if (!gate) mb.box({x + 1.5f, 1.2f, half}, {2.9f, 1.8f, 0.06f}, Palette::kFence);
+      mb.box({x, 1.1f, half}, {0.15f, 2.2f, 0.15f}, Palette::kDarkMetal, false);
+      if (!gate && !open) stretch = x;
+      const bool last = x + kPost >= half - 0.1f;
+      const bool next_gate = side == 2 && std::abs(x + kPost + 1.5f) < 6.0f;
+      open = !gate;
+      if (open && (last || next_gate)) {
+        const float x0 = stretch + 0.05f, x1 = x + 2.95f;
+        mb.box({(x0 + x1) * 0.5f, 1.2f, half}, {x1 - x0, 1.8f, 0.06f}, Palette::kFence, kPanel);
+        open = false;
+      }
     }
     mb.pop();
   }
-  mb.box(c + Vec3(-6.5f, 2.5f, -half), {0.25f, 5.0f, 0.25f}, Palette::kWarningStripe);
-  mb.box(c + Vec3(6.5f, 2.5f, -half), {0.25f, 5.0f, 0.25f}, Palette::kWarningStripe);
+  mb.box(c + Vec3(-6.5f, 2.5f, -half), {0.25f, 5.0f, 0.25f}, Palette::kWarningStripe, false);
+  mb.box(c + Vec3(6.5f, 2.5f, -half), {0.25f, 5.0f, 0.25f}, Palette::kWarningStripe, false);
   mb.box(c + Vec3(0, 4.6f, -half), {13.0f, 0.8f, 0.2f}, Palette::kSignGreen);
   // Waste heaps.
   Lcg rng{97u};
   for (int i = 0; i < 7; ++i) {
     const Vec3 p = c + Vec3(-12.0f + rng.next() * 9.0f, 0.1f, -2.0f + rng.next() * 16.0f);
     const float r = 2.0f + rng.next() * 2.2f;
-    mb.cone(p, r, r * 0.8f, 7, i % 2 ? Palette::kWasteBrown : Palette::kWasteMix);
+    mb.cone(p, r, r * 0.8f, 7, i % 2 ? Palette::kWasteBrown : Palette::kWasteMix, false);
     Lcg bag_rng{static_cast<std::uint32_t>(i + 5)};
     for (int k = 0; k < 3; ++k) {
       const float a = bag_rng.next() * 6.28f;
@@ -306,17 +336,21 @@ void TownModels::disposal_site(MeshBuilder& mb, const Vec3& c) {
   // Tipping ramp with its skip.
   mb.push(glm::translate(Mat4(1.0f), c + Vec3(8.0f, 0.1f, 4.0f)));
   mb.ramp({0, 0, -4.0f}, {5.0f, 1.6f, 6.0f}, Palette::kCurb);
-  mb.box({0, 0.8f, 2.0f}, {5.0f, 1.6f, 6.0f}, Palette::kCurb, false);
-  mb.box({0, 0.8f, 7.0f}, {5.6f, 1.6f, 4.0f}, Palette::kSkipOrange * 0.9f);
-  mb.box({0, 1.62f, 7.0f}, {5.0f, 0.04f, 3.4f}, Palette::kWasteMix);
+  // The platform at the ramp's top: its ends meet the ramp's back and the skip's front.
+  mb.box({0, 0.8f, 2.0f}, {5.0f, 1.6f, 6.0f}, Palette::kCurb,
+         MeshBuilder::kPosX | MeshBuilder::kNegX | MeshBuilder::kPosY);
+  mb.box({0, 0.8f, 7.0f}, {5.6f, 1.6f, 4.0f}, Palette::kSkipOrange * 0.9f, false);
+  mb.box({0, 1.62f, 7.0f}, {5.0f, 0.04f, 3.4f}, Palette::kWasteMix, false);
+  // The railing's posts stand on the platform with their tops in the rail.
   for (float x = -2.5f; x <= 2.6f; x += 1.25f)
-    mb.box({x, 1.9f, 4.9f}, {0.08f, 0.6f, 0.08f}, Palette::kWarningStripe);
+    mb.box({x, 1.9f, 4.9f}, {0.08f, 0.6f, 0.08f}, Palette::kWarningStripe,
+           MeshBuilder::kPosX | MeshBuilder::kNegX | MeshBuilder::kPosZ | MeshBuilder::kNegZ);
   mb.box({0, 2.2f, 4.9f}, {5.1f, 0.08f, 0.08f}, Palette::kWarningStripe);
   mb.pop();
   // Weighbridge office.
   building(mb, c + Vec3(10.0f, 0.1f, -11.0f), {7.0f, 5.0f},
            {Palette::kWallGrey, Palette::kRoofSlate, RoofKind::Flat, 1, 7u});
-  mb.box(c + Vec3(2.0f, 0.14f, -12.0f), {4.0f, 0.08f, 9.0f}, Palette::kDarkMetal);
+  mb.box(c + Vec3(2.0f, 0.14f, -12.0f), {4.0f, 0.08f, 9.0f}, Palette::kDarkMetal, false);
 }
 
 void TownModels::ground(MeshBuilder& mb, const Vec3& c, float size, const Color& color) {

@@ -54,12 +54,13 @@ void parked_car(MeshBuilder& mb, int variant) {
   static const engine::Color bodies[] = {engine::hex(0xc0392b), engine::hex(0x2e86c1),
                                          engine::hex(0xf4f6f7), engine::hex(0x27ae60)};
   const engine::Color body = bodies[variant % 4];
-  mb.box({0, 0.55f, 0}, {1.8f, 0.7f, 4.2f}, body);
-  mb.box({0, 1.15f, 0.2f}, {1.6f, 0.55f, 2.2f}, engine::hex(0x34495e));
+  // The body's underside looks down from 0.2 m, below every camera; the cabin's is in the body.
+  mb.box({0, 0.55f, 0}, {1.8f, 0.7f, 4.2f}, body, false);
+  mb.box({0, 1.15f, 0.2f}, {1.6f, 0.55f, 2.2f}, engine::hex(0x34495e), false);
   for (float x : {-0.8f, 0.8f})
     for (float z : {-1.35f, 1.35f})
       mb.cylinder({x, 0.33f, z}, 0.33f, 0.25f, 10, MeshBuilder::Axis::X, engine::hex(0x1c1c1c),
-                  engine::hex(0x7f8c8d));
+                  engine::hex(0x7f8c8d), MeshBuilder::Ends::Both);
 }
 
 }  // namespace
@@ -171,11 +172,12 @@ TownBuilder::Result TownBuilder::build(engine::Scene& scene, const TownLayout& t
       size = {0.3f, 4.5f, 0.3f};
     } else if (p.kind == "hydrant") {
       mb.cylinder({0, 0.4f, 0}, 0.18f, 0.8f, 8, MeshBuilder::Axis::Y, engine::hex(0xc0392b),
-                  engine::hex(0xe74c3c));
+                  engine::hex(0xe74c3c), MeshBuilder::Ends::Top);
       size = {0.4f, 0.8f, 0.4f};
     } else if (p.kind == "bench") {
-      mb.box({0, 0.45f, 0}, {1.6f, 0.1f, 0.5f}, Palette::kRoofBrown);
-      mb.box({0, 0.8f, 0.22f}, {1.6f, 0.5f, 0.08f}, Palette::kRoofBrown);
+      // Seat and back look down from half a metre, below every camera.
+      mb.box({0, 0.45f, 0}, {1.6f, 0.1f, 0.5f}, Palette::kRoofBrown, false);
+      mb.box({0, 0.8f, 0.22f}, {1.6f, 0.5f, 0.08f}, Palette::kRoofBrown, false);
       size = {1.6f, 0.9f, 0.6f};
     } else if (p.kind == "parked_car") {
       parked_car(mb, cars++);

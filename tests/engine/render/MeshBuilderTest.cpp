@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/MeshBuilder.h"
@@ -66,6 +68,21 @@ TEST(MeshBuilder, ClosedPrimitivesFaceOutwards) {
          b.cone({0, 0, 0}, 1, 2, 7, k);
        },
        {0, 0.5f, 0}},
+      {"wheel with fan caps",
+       [](MeshBuilder& b, const Color& k) {
+         b.cylinder({0, 0, 0}, 0.5f, 0.4f, 12, MeshBuilder::Axis::X, k, k, MeshBuilder::Ends::Both);
+       },
+       {0, 0, 0}},
+      {"post with fan caps",
+       [](MeshBuilder& b, const Color& k) {
+         b.cylinder({0, 1, 0}, 0.2f, 2.0f, 6, MeshBuilder::Axis::Y, k, k, MeshBuilder::Ends::Both);
+       },
+       {0, 1, 0}},
+      {"cone with a fan base",
+       [](MeshBuilder& b, const Color& k) {
+         b.cone({0, 0, 0}, 1, 2, 7, k, true);
+       },
+       {0, 0.5f, 0}},
       {"ball",
        [](MeshBuilder& b, const Color& k) {
          b.ball({0, 1, 0}, 1, 7, 5, k);
@@ -77,6 +94,80 @@ TEST(MeshBuilder, ClosedPrimitivesFaceOutwards) {
     k.build(b, c);
     expect_outward(b.mesh(), k.centre, k.name);
   }
+}
+
+float area(const Mesh& m) {
+  float sum = 0.0f;
+  for (std::size_t t = 0; t < m.indices().size(); t += 3) {
+    const Vec3 a = m.vertices()[m.indices()[t]].position;
+    const Vec3 b = m.vertices()[m.indices()[t + 1]].position;
+    const Vec3 c = m.vertices()[m.indices()[t + 2]].position;
+    sum += 0.5f * glm::length(glm::cross(b - a, c - a));
+  }
+  return sum;
+}
+
+// A box keeps just the faces asked for, each facing its own way; under a mirroring transform a
+// face named for +x is the one that ends up at -x, still facing out.
+TEST(MeshBuilder, BoxKeepsTheFacesAskedFor) {
+  using B = MeshBuilder;
+  const struct {
+    unsigned faces;
+    std::vector<Vec3> normals;
+  } cases[] = {
+      {B::kPosY, {{0, 1, 0}}},
+      {B::kAllFaces & ~(B::kNegY | B::kNegZ), {{0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}}},
+      {B::kPosX | B::kNegX | B::kPosZ | B::kNegZ, {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}}},
+      {0u, {}},
+  };
+  for (const bool mirror : {false, true})
+    for (const auto& k : cases) {
+      MeshBuilder b;
+      if (mirror) b.push(glm::scale(Mat4(1.0f), {-1.0f, 1.0f, 1.0f}));
+      b.box({0, 0, 0}, {2, 2, 2}, Color::white(), k.faces);
+      const Mesh& m = b.mesh();
+      ASSERT_EQ(m.triangle_count(), 2 * k.normals.size()) << "faces " << k.faces;
+      ASSERT_EQ(m.vertices().size(), 4 * k.normals.size());
+      for (std::size_t f = 0; f < k.normals.size(); ++f) {
+        Vec3 want = k.normals[f];
+        if (mirror) want.x = -want.x;
+        for (int c = 0; c < 4; ++c) {
+          const Vertex& v = m.vertices()[4 * f + static_cast<std::size_t>(c)];
+          EXPECT_NEAR(glm::dot(v.normal(), want), 1.0f, 1e-3f) << "face " << f;
+          EXPECT_NEAR(glm::dot(v.position, want), 1.0f, 1e-5f)
+              << "face " << f << " not on its side";
+        }
+      }
+    }
+}
+
+// A fan cap covers what the cap of triangles meeting at the centre covers, on a third of the
+// corners; an end left open takes its cap away and nothing else.
+TEST(MeshBuilder, FanCapsCoverTheCapOnFewerCorners) {
+  const Color c = Color::white();
+  MeshBuilder centre, fan, open, top;
+  centre.cylinder({1, 2, 3}, 0.5f, 0.4f, 10, MeshBuilder::Axis::X, c, c);
+  fan.cylinder({1, 2, 3}, 0.5f, 0.4f, 10, MeshBuilder::Axis::X, c, c, MeshBuilder::Ends::Both);
+  open.cylinder({1, 2, 3}, 0.5f, 0.4f, 10, MeshBuilder::Axis::X, c, c, MeshBuilder::Ends::None);
+  top.cylinder({0, 0, 0}, 0.5f, 0.4f, 10, MeshBuilder::Axis::Y, c, c, MeshBuilder::Ends::Top);
+  EXPECT_NEAR(area(fan.mesh()), area(centre.mesh()), 1e-4f);
+  EXPECT_EQ(fan.mesh().triangle_count(), 20u + 2u * 8u);
+  EXPECT_EQ(fan.mesh().vertices().size(), 40u + 2u * 10u);
+  EXPECT_EQ(open.mesh().triangle_count(), 20u);
+  const float cap = area(fan.mesh()) - area(open.mesh());
+  EXPECT_NEAR(area(top.mesh()), area(open.mesh()) + cap * 0.5f, 1e-4f);
+  for (std::size_t k = 40; k < top.mesh().vertices().size(); ++k) {
+    EXPECT_NEAR(top.mesh().vertices()[k].normal().y, 1.0f, 1e-3f);
+    EXPECT_NEAR(top.mesh().vertices()[k].position.y, 0.2f, 1e-5f);
+  }
+  MeshBuilder cone, bare;
+  cone.cone({0, 0, 0}, 1, 2, 7, c);
+  bare.cone({0, 0, 0}, 1, 2, 7, c, false);
+  MeshBuilder fan_cone;
+  fan_cone.cone({0, 0, 0}, 1, 2, 7, c, true);
+  EXPECT_NEAR(area(fan_cone.mesh()), area(cone.mesh()), 1e-4f);
+  EXPECT_EQ(bare.mesh().triangle_count(), 7u);
+  EXPECT_EQ(fan_cone.mesh().vertices().size(), 21u + 7u);
 }
 
 TEST(MeshBuilder, MirroringTransformKeepsFacesOutward) {

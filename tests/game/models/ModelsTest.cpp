@@ -7,10 +7,12 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatcher.h"
 #include "game/models/CivilianModel.h"
 #include "game/models/DemoTown.h"
+#include "game/models/TownModels.h"
 #include "game/models/TruckModel.h"
 
 namespace game {
@@ -107,6 +109,47 @@ TEST(CivilianModel, FallenPoseLiesOnTheGround) {
   EXPECT_GT(lying.max.z - lying.min.z, 1.4f);  // stretched out along the ground
   rig.set_walk(0.25f);                         // walking after a fall does not pull it up
   EXPECT_LT(bounds().max.y, 2.0f);
+}
+
+// Whether the ray from `from` along `dir` meets a face of `m` within `reach` metres.
+bool hits(const Mesh& m, const Vec3& from, const Vec3& dir, float reach) {
+  for (std::size_t t = 0; t < m.indices().size(); t += 3) {
+    const Vec3 a = m.vertices()[m.indices()[t]].position;
+    const Vec3 e1 = m.vertices()[m.indices()[t + 1]].position - a;
+    const Vec3 e2 = m.vertices()[m.indices()[t + 2]].position - a;
+    const Vec3 p = glm::cross(dir, e2);
+    const float det = glm::dot(e1, p);
+    if (std::abs(det) < 1e-9f) continue;
+    const Vec3 s = from - a;
+    const float u = glm::dot(s, p) / det;
+    const Vec3 q = glm::cross(s, e1);
+    const float v = glm::dot(dir, q) / det;
+    const float d = glm::dot(e2, q) / det;
+    if (u >= 0 && v >= 0 && u + v <= 1 && d >= 0 && d <= reach) return true;
+  }
+  return false;
+}
+
+// The disposal site's fence, built of long panels between its posts, is closed all round at
+// panel height but for the gate at -z where the trucks drive in.
+TEST(TownModels, DisposalSiteFenceIsClosedButForTheGate) {
+  MeshBuilder mb;
+  TownModels::disposal_site(mb, {0, 0, 0});
+  const Mesh& m = mb.mesh();
+  const float half = 18.0f;
+  for (int side = 0; side < 4; ++side) {
+    const Vec3 out = side == 0   ? Vec3(0, 0, 1)
+                     : side == 1 ? Vec3(1, 0, 0)
+                     : side == 2 ? Vec3(0, 0, -1)
+                                 : Vec3(-1, 0, 0);
+    const Vec3 along{out.z, 0, -out.x};
+    // Halfway between posts, where only a panel can close the fence.
+    for (float s = -16.5f; s < half; s += 3.0f) {
+      const Vec3 on_line = out * half + along * s + Vec3(0, 1.2f, 0);
+      const bool gate = side == 2 && std::abs(s) < 6.0f;
+      EXPECT_EQ(hits(m, on_line + out * 0.5f, -out, 1.0f), !gate) << "side " << side << " at " << s;
+    }
+  }
 }
 
 TEST(DemoTown, BuildsATownWhoseStaticPartsMergeIntoFewBatches) {
