@@ -189,6 +189,7 @@ void Font::bake(Atlas& a, int px, std::size_t range_count, GlTextures& textures)
   a.width = width;
   a.height = height;
   a.all_ranges = range_count == std::size(kRanges);
+  ++bakes_;
 }
 
 float Font::kerning(int px, std::uint32_t a, std::uint32_t b) const {

@@ -52,6 +52,8 @@ class Font {
   // use into `textures` (and again with every range the first time a text needs more than
   // ASCII).
   const Atlas& atlas(int pixel_size, GlTextures& textures, std::string_view text = {});
+  // Atlases baked so far: a bake lays its atlas at a new place on the pages.
+  int bakes() const { return bakes_; }
   float line_height(const Atlas& a) const { return a.ascent - a.descent + a.line_gap; }
   float kerning(int pixel_size, std::uint32_t a, std::uint32_t b) const;
   // Breaks UTF-8 text into lines no wider than `max_width` pixels (at word boundaries, never
@@ -68,6 +70,7 @@ class Font {
   std::unique_ptr<Impl> impl_;
   std::string name_;
   std::map<int, Atlas> atlases_;
+  int bakes_ = 0;
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -351,6 +353,19 @@ void account(GlRenderer::PassStats& pass, int calls, std::int64_t tris, int call
              std::int64_t tris0) {
   pass.draw_calls += calls - calls0;
   pass.triangles += tris - tris0;
+}
+
+// The calling thread's CPU time, ms (wall time where the platform has no thread clock).
+double thread_cpu_ms() {
+#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(__EMSCRIPTEN__)
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+#else
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+#endif
 }
 
 }  // namespace
@@ -900,8 +915,10 @@ void GlRenderer::render_world_pass(int width, int height) {
 void GlRenderer::render_minimap(const MinimapView& v, int width, int height) {
   const int calls0 = draw_calls_;
   const std::int64_t tris0 = triangles_;
+  const double cpu0 = thread_cpu_ms();
   render_minimap_pass(v, width, height);
   account(stats_.minimap, draw_calls_, triangles_, calls0, tris0);
+  stats_.minimap.cpu_ms += thread_cpu_ms() - cpu0;
 }
 
 void GlRenderer::release_scene_target() {
@@ -1221,8 +1238,10 @@ void GlRenderer::render_minimap_pass(const MinimapView& v, int width, int height
 
 void GlRenderer::render_ui(UiSystem& ui, int width, int height) {
   const int calls0 = draw_calls_;
+  const double cpu0 = thread_cpu_ms();
   ui_->draw(ui, width, height);
   stats_.ui.draw_calls += draw_calls_ - calls0;
+  stats_.ui.cpu_ms += thread_cpu_ms() - cpu0;
 }
 
 std::vector<std::uint8_t> GlRenderer::read_pixels(int x, int y, int w, int h,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -158,11 +159,16 @@ bool UiRenderer::has_sprite(std::string_view id) const {
 }
 
 void UiRenderer::begin(int width, int height) {
+  ++frame_;
   batch_.begin(width, height);
 }
 
 void UiRenderer::end() {
   batch_.end();
+  // Texts that changed (a countdown, a gauge's figure) leave layouts no frame draws any more.
+  if (layouts_.size() > kLayoutsKept)
+    for (auto it = layouts_.begin(); it != layouts_.end();)
+      it = it->second.frame == frame_ ? std::next(it) : layouts_.erase(it);
 }
 
 void UiRenderer::rect(const Rect& r, const Color& c) {
@@ -210,30 +216,67 @@ void UiRenderer::text(const Rect& r, std::string_view utf8, float px_f, const Co
   Font& f = font(bold);
   if (!f.loaded() || utf8.empty()) return;
   const int px = std::max(4, static_cast<int>(std::lround(px_f)));
-  const Font::Atlas& atlas = f.atlas(px, textures_, utf8);
-  const GlTextures::Info& tex = textures_.get(atlas.texture);
-  const auto lines = f.wrap(utf8, atlas, px, r.w);
-  const float line_h = f.line_height(atlas);
-  const float block_h = line_h * static_cast<float>(lines.size());
+  const Layout& layout = laid_out(f, utf8, px, bold, r.w);
+  const float block_h = layout.line_height * static_cast<float>(layout.lines.size());
   const int col = static_cast<int>(align) % 3, row = static_cast<int>(align) / 3;
   float y = r.y + (row == 0 ? 0.0f : row == 1 ? (r.h - block_h) * 0.5f : r.h - block_h);
-  for (const Font::Line& line : lines) {
+  std::size_t i = 0;
+  for (const Layout::Line& line : layout.lines) {
     float x = r.x + (col == 0 ? 0.0f : col == 1 ? (r.w - line.width) * 0.5f : r.w - line.width);
     // Whole pixels keep small glyphs from smearing across two texel columns.
     x = std::round(x);
-    const float baseline = std::round(y + atlas.ascent);
+    const float baseline = std::round(y + layout.ascent);
+    for (; i < line.end; ++i) {
+      const Layout::Glyph& g = layout.glyphs[i];
+      batch_.quad(layout.texture, {x + g.min.x, baseline + g.min.y},
+                  {x + g.max.x, baseline + g.max.y}, g.uv_min, g.uv_max, c, layout.coverage);
+      x += g.advance;
+      x += g.kerning;
+    }
+    y += layout.line_height;
+  }
+}
+
+const UiRenderer::Layout& UiRenderer::laid_out(Font& f, std::string_view utf8, int px, bool bold,
+                                               float max_width) {
+  // One key for the text and everything its lines depend on; the rectangle's position and the
+  // alignment only move them.
+  layout_key_.assign(utf8);
+  layout_key_.push_back('\0');
+  const float key_width = max_width;
+  const int key_px = bold ? -px : px;
+  layout_key_.append(reinterpret_cast<const char*>(&key_width), sizeof key_width);
+  layout_key_.append(reinterpret_cast<const char*>(&key_px), sizeof key_px);
+  const int bakes = regular_.bakes() + bold_.bakes();
+  auto it = layouts_.find(layout_key_);
+  if (it != layouts_.end() && it->second.bakes == bakes) {
+    it->second.frame = frame_;
+    return it->second;
+  }
+  // Baking first: a text beyond ASCII bakes its size again, which the count must include.
+  const Font::Atlas& atlas = f.atlas(px, textures_, utf8);
+  const GlTextures::Info& tex = textures_.get(atlas.texture);
+  Layout& l = layouts_[layout_key_];
+  l = Layout{};
+  l.bakes = regular_.bakes() + bold_.bakes();
+  l.frame = frame_;
+  l.texture = tex.id;
+  l.coverage = tex.coverage;
+  l.line_height = f.line_height(atlas);
+  l.ascent = atlas.ascent;
+  for (const Font::Line& line : f.wrap(utf8, atlas, px, max_width)) {
     for (std::size_t i = 0; i < line.text.size(); ++i) {
       auto g = atlas.glyphs.find(line.text[i]);
       if (g == atlas.glyphs.end()) g = atlas.glyphs.find(U'?');
       if (g == atlas.glyphs.end()) continue;
       const Font::Glyph& gl = g->second;
-      batch_.quad(tex.id, {x + gl.min.x, baseline + gl.min.y}, {x + gl.max.x, baseline + gl.max.y},
-                  gl.uv_min, gl.uv_max, c, tex.coverage);
-      x += gl.advance;
-      if (i + 1 < line.text.size()) x += f.kerning(px, line.text[i], line.text[i + 1]);
+      const float kern =
+          i + 1 < line.text.size() ? f.kerning(px, line.text[i], line.text[i + 1]) : 0.0f;
+      l.glyphs.push_back({gl.min, gl.max, gl.uv_min, gl.uv_max, gl.advance, kern});
     }
-    y += line_h;
+    l.lines.push_back({l.glyphs.size(), line.width});
   }
+  return l;
 }
 
 void UiRenderer::slider(const Rect& r, const Slider& s, const Color& c, float scale) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/gl/Font.h"
@@ -69,8 +71,34 @@ class UiRenderer {
   // to grab when the slider takes input.
   void slider(const Rect& r, const Slider& s, const Color& c, float scale = 1.0f);
   void end();
+  // Texts laid out and kept for the frames that draw them again.
+  std::size_t layouts_kept() const { return layouts_.size(); }
 
  private:
+  // A text's glyphs laid out in lines, relative to each line's start on the baseline: kept
+  // while a frame draws it, so a HUD whose texts rarely change neither wraps nor kerns nor
+  // looks a glyph up again.
+  struct Layout {
+    struct Glyph {
+      Vec2 min, max, uv_min, uv_max;
+      float advance = 0.0f, kerning = 0.0f;  // pixels the pen moves after it
+    };
+    struct Line {
+      std::size_t end = 0;  // one past its last glyph
+      float width = 0.0f;
+    };
+    std::vector<Glyph> glyphs;
+    std::vector<Line> lines;
+    GLuint texture = 0;
+    bool coverage = false;
+    float line_height = 0.0f, ascent = 0.0f;
+    int bakes = 0;            // of both fonts when laid out: a bake moves glyphs on the pages
+    std::uint64_t frame = 0;  // the last frame that drew it
+  };
+  // More layouts than this and those not drawn in the latest frame go.
+  static constexpr std::size_t kLayoutsKept = 64;
+  const Layout& laid_out(Font& f, std::string_view utf8, int px, bool bold, float max_width);
+
   void builtin_sprites();
   // Lays `w` x `h` RGBA pixels on the sprites' page as sprite `id`.
   void add_sprite(const std::string& id, int w, int h, const std::uint8_t* rgba, Vec4 border);
@@ -79,6 +107,9 @@ class UiRenderer {
   QuadBatch batch_;
   Font regular_, bold_;
   std::unordered_map<std::string, Sprite> sprites_;
+  std::unordered_map<std::string, Layout> layouts_;
+  std::string layout_key_;  // reused: building a key allocates nothing once grown
+  std::uint64_t frame_ = 0;
   std::string white_page_;
   Vec2 white_uv_{0.5f};
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "GlTestContext.h"
@@ -544,6 +545,59 @@ TEST_F(GlRendererTest, UiPassDrawsPanelsAndTextInsideTheirRectangles) {
     }
   EXPECT_GT(inside, 30);
   EXPECT_EQ(outside, 0);
+}
+
+// A label's layout is kept between frames: a changed text, or the same text in a narrower
+// rectangle, is laid out again, the text changed back draws as before, and the layouts of texts
+// no frame draws any more (a countdown's) are let go.
+TEST_F(GlRendererTest, ALabelIsLaidOutAgainWhenItsTextOrWidthChanges) {
+  UiSystem ui({static_cast<float>(kW), static_cast<float>(kH)});
+  Text* text = nullptr;
+  RectTransform* place = nullptr;
+  build([&](Scene& s) {
+    red_box_scene(s);
+    GameObject& canvas = s.create("Canvas");
+    canvas.add_component<Canvas>();
+    GameObject& paper = s.create("Paper", &canvas);  // white under the label: only text is dark
+    paper.add_component<RectTransform>().place({0, 0}, {0, 0}, {0, 0}, {1920, 1080});
+    paper.add_component<Image>().set_color(Color::white());
+    GameObject& label = s.create("Label", &canvas);
+    place = &label.add_component<RectTransform>();
+    place->place({0, 0}, {0, 0}, {0, 0}, {1900, 1000});
+    text = &label.add_component<Text>("MM MM", 150, Color::black());
+  });
+  // Dark pixels and the lowest row holding one.
+  struct Ink {
+    int count = 0, bottom = -1;
+  };
+  auto ink = [&](const std::vector<std::uint8_t>& img) {
+    Ink k;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Px p = at(img, x, y);
+        if (p.r + p.g + p.b >= 120) continue;
+        ++k.count;
+        k.bottom = y;
+      }
+    return k;
+  };
+  const auto wide = frame(&ui);
+  const Ink m = ink(wide);
+  ASSERT_GT(m.count, 100);
+  text->set_text("ii ii");
+  const Ink i = ink(frame(&ui));
+  EXPECT_LT(i.count, m.count / 2) << "the new text, not the kept layout of the old";
+  text->set_text("MM MM");
+  EXPECT_EQ(frame(&ui), wide);
+  // Narrower than the text: its second word goes to a second line.
+  place->set_size_delta({400, 1000});
+  const Ink wrapped = ink(frame(&ui));
+  EXPECT_GT(wrapped.bottom, m.bottom + 10);
+  for (int n = 0; n < 300; ++n) {
+    text->set_text(std::to_string(n));
+    frame(&ui);
+  }
+  EXPECT_LE(renderer_->ui().layouts_kept(), 100u);
 }
 
 // Gauges such as the health bar and the loading bar show their value as a filled share.
