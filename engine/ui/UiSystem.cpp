@@ -62,13 +62,30 @@ void walk(GameObject& object, const Canvas& canvas, const Rect& parent, bool is_
 
 std::vector<UiSystem::DrawItem> UiSystem::draw_list() const {
   std::vector<DrawItem> out;
+  out.reserve(64);  // a screen's widgets: one allocation, not a growth of several
   for (Canvas* canvas : canvases_in_order()) {
     walk(canvas->game_object(), *canvas, {}, true, [&](GameObject& o, const Rect& rect) {
-      const Outline* outline = o.get_component<Outline>();
-      if (outline && !outline->enabled()) outline = nullptr;
-      for (Graphic* g : o.get_components<Graphic>())
-        if (g->enabled())
-          out.push_back({canvas, &o, g, outline, rect, canvas->canvas_to_screen(rect)});
+      // One pass over the components, allocating nothing: this runs for every widget of the
+      // screen every frame. The first live outline is the object's, as get_component finds it.
+      const std::size_t first = out.size();
+      const Outline* outline = nullptr;
+      bool outline_seen = false;
+      for (const auto& c : o.components()) {
+        if (!c->alive()) continue;
+        if (!outline_seen)
+          if (const auto* ol = dynamic_cast<const Outline*>(c.get())) {
+            outline_seen = true;
+            if (ol->enabled()) outline = ol;
+          }
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
+          out.push_back({canvas, &o, g, nullptr, rect, Rect{}});
+      }
+      if (out.size() == first) return;
+      const Rect screen = canvas->canvas_to_screen(rect);
+      for (std::size_t i = first; i < out.size(); ++i) {
+        out[i].outline = outline;
+        out[i].screen_rect = screen;
+      }
     });
   }
   return out;

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -223,10 +224,20 @@ TEST_F(WidgetTest, DrawListWalksParentsBeforeChildrenAndCanvasesBySortOrder) {
   fade.add_component<Image>();
   canvas->get_component<Canvas>()->set_sort_order(0);
 
+  // An object's outline goes with each of its graphics; a disabled one draws none.
+  const auto& glow = label.add_component<engine::Outline>();
+  panel.add_component<engine::Outline>().set_enabled(false);
+  label.add_component<Image>();
+
   std::vector<std::string> order;
-  for (const auto& item : ui.draw_list()) order.push_back(item.object->name());
-  EXPECT_EQ(order, (std::vector<std::string>{"panel", "label", "fade"}));
-  EXPECT_EQ(ui.draw_list().back().rect, (Rect{0, 0, 1920, 1080})) << "unanchored: fills the canvas";
+  const auto list = ui.draw_list();
+  for (const auto& item : list) order.push_back(item.object->name());
+  EXPECT_EQ(order, (std::vector<std::string>{"panel", "label", "label", "fade"}));
+  EXPECT_EQ(list[0].outline, nullptr);
+  EXPECT_EQ(list[1].outline, &glow);
+  EXPECT_EQ(list[2].outline, &glow);
+  EXPECT_EQ(list[1].screen_rect, list[2].screen_rect);
+  EXPECT_EQ(list.back().rect, (Rect{0, 0, 1920, 1080})) << "unanchored: fills the canvas";
 }
 
 }  // namespace
