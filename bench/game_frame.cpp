@@ -143,7 +143,8 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
     }
   }
   bench::FrameTimes t;
-  std::vector<double> autopilot_ms, step_cpu, render_cpu, minimap_cpu, ui_cpu;
+  std::vector<double> autopilot_ms, step_cpu, render_cpu, shadow_cpu, world_cpu, minimap_cpu,
+      ui_cpu;
   engine::GlRenderer::FrameStats sum;
   int frames = 0;
   double speed_sum = 0.0;  // km/h, to show the truck was driving while measured
@@ -163,6 +164,8 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
     step_cpu.push_back(s1 - s0);
     render_cpu.push_back(s2 - s1);
     const auto& s = g.renderer->frame_stats();
+    shadow_cpu.push_back(s.shadow.cpu_ms);
+    world_cpu.push_back(s.world.cpu_ms);
     minimap_cpu.push_back(s.minimap.cpu_ms);
     ui_cpu.push_back(s.ui.cpu_ms);
     for (auto [total, pass] : {std::pair{&sum.shadow, &s.shadow},
@@ -195,7 +198,10 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
   // to the swap (llvmpipe shades vertices and bins triangles inside them).
   state.counters["step_cpu_ms"] = bench::median(step_cpu);
   state.counters["render_cpu_ms"] = bench::median(render_cpu);
-  // Of which the minimap's pass and the HUD's.
+  // Of which the shadow map's pass, the 3D view's (without its shadow map), the minimap's and
+  // the HUD's.
+  state.counters["shadow_cpu_ms"] = bench::median(shadow_cpu);
+  state.counters["world_cpu_ms"] = bench::median(world_cpu);
   state.counters["minimap_cpu_ms"] = bench::median(minimap_cpu);
   state.counters["ui_cpu_ms"] = bench::median(ui_cpu);
   state.counters["map_first_ms"] = map_first_ms;

@@ -769,6 +769,8 @@ void GlRenderer::render_world(int width, int height) {
   const std::int64_t tris0 = triangles_;
   const int shadow_calls0 = stats_.shadow.draw_calls;
   const std::int64_t shadow_tris0 = stats_.shadow.triangles;
+  const double shadow_cpu0 = stats_.shadow.cpu_ms;
+  const double cpu0 = thread_cpu_ms();
   const float k = std::clamp(quality_.resolution_scale, 0.25f, 1.0f);
   if (k < 1.0f && width > 0 && height > 0) {
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * k)));
@@ -815,6 +817,7 @@ void GlRenderer::render_world(int width, int height) {
   account(stats_.world, draw_calls_, triangles_, calls0, tris0);
   stats_.world.draw_calls -= stats_.shadow.draw_calls - shadow_calls0;
   stats_.world.triangles -= stats_.shadow.triangles - shadow_tris0;
+  stats_.world.cpu_ms += thread_cpu_ms() - cpu0 - (stats_.shadow.cpu_ms - shadow_cpu0);
 }
 
 void GlRenderer::render_world_pass(int width, int height) {
@@ -843,7 +846,11 @@ void GlRenderer::render_world_pass(int width, int height) {
   const Color light_color = light ? light->color() * light->intensity() : Color::black();
   const bool shadows = light && light->shadows() && shadow_size_ > 0;
 
-  if (shadows) render_shadow_map(shadow_focus(*camera), light_dir, env.shadow_radius);
+  if (shadows) {
+    const double cpu0 = thread_cpu_ms();
+    render_shadow_map(shadow_focus(*camera), light_dir, env.shadow_radius);
+    stats_.shadow.cpu_ms += thread_cpu_ms() - cpu0;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, world_fbo_);
   glViewport(0, 0, width, height);
 

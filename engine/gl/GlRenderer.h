@@ -36,9 +36,10 @@ class UiSystem;
 // dozen draw calls; draw_calls() counts them. Needs a current GL context for its whole life.
 class GlRenderer {
  public:
-  // What one pass of the last frame cost: draw calls and triangles submitted, and (minimap and
-  // UI only) the calling thread's CPU time inside the pass, ms: a software driver shades the
-  // vertices and bins the triangles inside the calls, so this is most of the pass's cost.
+  // What one pass of the last frame cost: draw calls and triangles submitted, and the calling
+  // thread's CPU time inside the pass, ms: a software driver shades the vertices and bins the
+  // triangles inside the calls, so this is most of the pass's cost. The world's excludes its
+  // shadow map's.
   struct PassStats {
     int draw_calls = 0;
     std::int64_t triangles = 0;
