@@ -17,28 +17,78 @@ void MeshBuilder::pop() {
 }
 
 void MeshBuilder::triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color) {
+  const Vec3 pa = at(a), pb = at(b), pc = at(c);
+  const Vec3 corners[] = {pa, pb, pc};
+  if (hidden(corners)) return;
   const bool mirrored = glm::determinant(glm::mat3(stack_.back())) < 0.0f;
   if (mirrored)
-    mesh_.add_triangle(at(a), at(c), at(b), color);
+    mesh_.add_triangle(pa, pc, pb, color);
   else
-    mesh_.add_triangle(at(a), at(b), at(c), color);
+    mesh_.add_triangle(pa, pb, pc, color);
 }
 
 void MeshBuilder::polygon(std::span<const Vec3> corners, const Color& color) {
   std::vector<Vec3> placed;
   placed.reserve(corners.size());
   for (const Vec3& p : corners) placed.push_back(at(p));
+  if (hidden(placed)) return;
   if (glm::determinant(glm::mat3(stack_.back())) < 0.0f) std::reverse(placed.begin(), placed.end());
   mesh_.add_polygon(placed, color);
 }
 
 void MeshBuilder::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
                        const Color& color) {
+  const Vec3 pa = at(a), pb = at(b), pc = at(c), pd = at(d);
+  const Vec3 corners[] = {pa, pb, pc, pd};
+  if (hidden(corners)) return;
   const bool mirrored = glm::determinant(glm::mat3(stack_.back())) < 0.0f;
   if (mirrored)
-    mesh_.add_quad(at(a), at(d), at(c), at(b), color);
+    mesh_.add_quad(pa, pd, pc, pb, color);
   else
-    mesh_.add_quad(at(a), at(b), at(c), at(d), color);
+    mesh_.add_quad(pa, pb, pc, pd, color);
+}
+
+MeshBuilder MeshBuilder::placed_like() const {
+  MeshBuilder b;
+  b.stack_ = {stack_.back()};
+  return b;
+}
+
+void MeshBuilder::hide_inside(const Mesh& solid) {
+  std::vector<Vec4> planes;
+  const auto& v = solid.vertices();
+  const auto& idx = solid.indices();
+  for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+    const Vec3 a = v[idx[t]].position, b = v[idx[t + 1]].position, c = v[idx[t + 2]].position;
+    const Vec3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    if (len < 1e-12f) continue;
+    planes.emplace_back(n / len, glm::dot(n / len, a));
+  }
+  if (!planes.empty()) solids_.push_back(std::move(planes));
+}
+
+void MeshBuilder::show_all() {
+  solids_.clear();
+}
+
+bool MeshBuilder::hidden(std::span<const Vec3> corners) const {
+  // A corner must be a millimetre inside every face's plane: a face lying on the solid's own
+  // surface (or touching it) stays.
+  constexpr float kInside = 1e-3f;  // metres
+  for (const std::vector<Vec4>& planes : solids_) {
+    bool inside = true;
+    for (const Vec3& p : corners) {
+      for (const Vec4& pl : planes)
+        if (glm::dot(Vec3(pl), p) - pl.w > -kInside) {
+          inside = false;
+          break;
+        }
+      if (!inside) break;
+    }
+    if (inside) return true;
+  }
+  return false;
 }
 
 void MeshBuilder::surface_quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,

@@ -78,6 +78,17 @@ class MeshBuilder {
             const Vec3& scale = Vec3(1.0f));
   void merge(const Mesh& other, const Mat4& m = Mat4(1.0f));
 
+  // An empty builder that places what it builds as this one places it now: for a part built on
+  // its own, such as a solid to hide faces inside.
+  MeshBuilder placed_like() const;
+  // Faces added from now until show_all() whose corners all lie inside `solid` are left out.
+  // `solid` is a convex closed mesh where this builder puts its faces (a ball, a cone with its
+  // base, a box: built with placed_like()), drawn whole or with only sides no eye reaches left
+  // open: what lies wholly inside it is never seen, nor does it change a shadow. A process that
+  // keeps no geometry has no solid to test against and so leaves nothing out.
+  void hide_inside(const Mesh& solid);
+  void show_all();
+
   Mesh& mesh() { return mesh_; }
   // The finished mesh, its arrays trimmed to their size (growing them left up to half spare).
   Mesh build() {
@@ -92,8 +103,12 @@ class MeshBuilder {
  private:
   Vec3 at(const Vec3& p) const { return Vec3(stack_.back() * Vec4(p, 1.0f)); }
 
+  // Whether a face with these corners (placed) lies wholly inside one of the solids.
+  bool hidden(std::span<const Vec3> corners) const;
+
   Mesh mesh_;
   std::vector<Mat4> stack_;
+  std::vector<std::vector<Vec4>> solids_;  // each solid's face planes: normal, offset (m)
 };
 
 }  // namespace engine

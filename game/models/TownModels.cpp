@@ -51,6 +51,25 @@ constexpr int kStoreysPerFace = 4;
 // along x: a column of windows every `pitch` metres painted by the lit shader on the wall's
 // own face (see engine::WindowGrid), a plain strip above the top storey, and at the front the
 // door in place of the middle ground-floor window.
+// A broadleaf crown: a ball with a smaller tuft half sunk into it. What of each lies inside the
+// other is never seen, so it is not built.
+void crown(MeshBuilder& mb, const Vec3& centre, float radius, const Vec3& tuft_centre,
+           float tuft_radius) {
+  auto ball = [&](MeshBuilder& to) { to.ball(centre, radius, 7, 5, Palette::kLeaves); };
+  auto tuft = [&](MeshBuilder& to) {
+    to.ball(tuft_centre, tuft_radius, 6, 4, Palette::kLeavesLight);
+  };
+  MeshBuilder ball_solid = mb.placed_like(), tuft_solid = mb.placed_like();
+  ball(ball_solid);
+  tuft(tuft_solid);
+  mb.hide_inside(tuft_solid.mesh());
+  ball(mb);
+  mb.show_all();
+  mb.hide_inside(ball_solid.mesh());
+  tuft(mb);
+  mb.show_all();
+}
+
 void wall(MeshBuilder& mb, float length, float half_depth, int floors, bool door,
           const Color& color, Lcg& rng) {
   const int count = std::max(1, static_cast<int>((length - 1.2f) / 2.7f));
@@ -258,8 +277,8 @@ void TownModels::tree(MeshBuilder& mb, const Vec3& b, int variant, float h) {
       // The trunk stands on the ground with its top inside the crown.
       mb.cylinder(b + Vec3(0, h * 0.25f, 0), h * 0.06f, h * 0.5f, 6, MeshBuilder::Axis::Y,
                   Palette::kTrunk, Palette::kTrunk, MeshBuilder::Ends::None);
-      mb.ball(b + Vec3(0, h * 0.62f, 0), h * 0.32f, 7, 5, Palette::kLeaves);
-      mb.ball(b + Vec3(h * 0.12f, h * 0.82f, -h * 0.06f), h * 0.2f, 6, 4, Palette::kLeavesLight);
+      crown(mb, b + Vec3(0, h * 0.62f, 0), h * 0.32f, b + Vec3(h * 0.12f, h * 0.82f, -h * 0.06f),
+            h * 0.2f);
       break;
   }
 }
@@ -320,18 +339,38 @@ void TownModels::disposal_site(MeshBuilder& mb, const Vec3& c) {
   mb.box(c + Vec3(-6.5f, 2.5f, -half), {0.25f, 5.0f, 0.25f}, Palette::kWarningStripe, false);
   mb.box(c + Vec3(6.5f, 2.5f, -half), {0.25f, 5.0f, 0.25f}, Palette::kWarningStripe, false);
   mb.box(c + Vec3(0, 4.6f, -half), {13.0f, 0.8f, 0.2f}, Palette::kSignGreen);
-  // Waste heaps.
+  // Waste heaps, overlapping, with bags half buried in them. A heap stands on the gravel, so
+  // its base is never seen; what of a heap or a bag lies inside another heap is not built.
   Lcg rng{97u};
+  struct Heap {
+    Vec3 base;
+    float radius;
+  };
+  std::vector<Heap> heaps;
   for (int i = 0; i < 7; ++i) {
     const Vec3 p = c + Vec3(-12.0f + rng.next() * 9.0f, 0.1f, -2.0f + rng.next() * 16.0f);
-    const float r = 2.0f + rng.next() * 2.2f;
-    mb.cone(p, r, r * 0.8f, 7, i % 2 ? Palette::kWasteBrown : Palette::kWasteMix, false);
+    heaps.push_back({p, 2.0f + rng.next() * 2.2f});
+  }
+  std::vector<MeshBuilder> solids;
+  for (const Heap& h : heaps) {
+    solids.push_back(mb.placed_like());
+    solids.back().cone(h.base, h.radius, h.radius * 0.8f, 7, Palette::kWasteMix, true);
+  }
+  for (std::size_t i = 0; i < heaps.size(); ++i) {
+    for (std::size_t j = 0; j < heaps.size(); ++j)
+      if (j != i) mb.hide_inside(solids[j].mesh());
+    const Heap& h = heaps[i];
+    mb.cone(h.base, h.radius, h.radius * 0.8f, 7, i % 2 ? Palette::kWasteBrown : Palette::kWasteMix,
+            false);
+    mb.hide_inside(solids[i].mesh());
     Lcg bag_rng{static_cast<std::uint32_t>(i + 5)};
     for (int k = 0; k < 3; ++k) {
       const float a = bag_rng.next() * 6.28f;
-      garbage_bag(mb, p + Vec3(std::cos(a) * r * 0.8f, 0, std::sin(a) * r * 0.8f),
+      const float r = h.radius;
+      garbage_bag(mb, h.base + Vec3(std::cos(a) * r * 0.8f, 0, std::sin(a) * r * 0.8f),
                   k % 2 ? Palette::kBagBlack : Palette::kBagBlue, 1.0f);
     }
+    mb.show_all();
   }
   // Tipping ramp with its skip.
   mb.push(glm::translate(Mat4(1.0f), c + Vec3(8.0f, 0.1f, 4.0f)));

@@ -170,6 +170,30 @@ TEST(MeshBuilder, FanCapsCoverTheCapOnFewerCorners) {
   EXPECT_EQ(fan_cone.mesh().vertices().size(), 21u + 7u);
 }
 
+// Inside a convex solid a face is left out only when all of it is inside: one that reaches
+// out, one on the solid's own surface and one beside it stay; the solid is placed where the
+// builder places it, and show_all() ends the hiding.
+TEST(MeshBuilder, FacesWhollyInsideASolidAreLeftOut) {
+  MeshBuilder mb;
+  mb.push(glm::translate(Mat4(1.0f), Vec3(10, 0, 0)));
+  MeshBuilder solid = mb.placed_like();
+  solid.box({0, 0, 0}, {2, 2, 2}, Color::white());
+  ASSERT_NEAR(solid.mesh().bounds().min.x, 9.0f, 1e-5f);
+  mb.hide_inside(solid.mesh());
+  const Color c = Color::white();
+  mb.quad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, c);  // inside
+  mb.triangle({-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0, 0.5f, 0.5f}, c);                  // inside
+  mb.quad({-0.5f, -0.5f, 0}, {1.5f, -0.5f, 0}, {1.5f, 0.5f, 0}, {-0.5f, 0.5f, 0},
+          c);                        // reaches out
+  mb.quad_xz({0, 1, 0}, {1, 1}, c);  // on the solid's top face
+  mb.quad_xz({5, 0, 0}, {1, 1}, c);  // beside it
+  mb.cylinder({0, 0, 0}, 0.5f, 1.0f, 6, MeshBuilder::Axis::Y, c, c, MeshBuilder::Ends::Both);
+  EXPECT_EQ(mb.mesh().triangle_count(), 6u);
+  mb.show_all();
+  mb.quad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, c);
+  EXPECT_EQ(mb.mesh().triangle_count(), 8u);
+}
+
 TEST(MeshBuilder, MirroringTransformKeepsFacesOutward) {
   MeshBuilder b;
   b.push(glm::scale(Mat4(1.0f), {-1.0f, 1.0f, 1.0f}));
