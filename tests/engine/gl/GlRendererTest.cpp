@@ -600,6 +600,42 @@ TEST_F(GlRendererTest, ALabelIsLaidOutAgainWhenItsTextOrWidthChanges) {
   EXPECT_LE(renderer_->ui().layouts_kept(), 100u);
 }
 
+// Sprites, plain rectangles and glyphs now share textures and so draw calls: a widget still
+// covers the ones before it. A red panel laid over the right half of a black label hides that
+// half, and a white label on the panel shows on it.
+TEST_F(GlRendererTest, ALaterWidgetCoversAnEarlierOneWhateverItIsDrawnWith) {
+  UiSystem ui({static_cast<float>(kW), static_cast<float>(kH)});
+  build([&](Scene& s) {
+    red_box_scene(s);
+    GameObject& canvas = s.create("Canvas");
+    canvas.add_component<Canvas>();
+    auto widget = [&](const char* name, Vec2 offset, Vec2 size) -> GameObject& {
+      GameObject& o = s.create(name, &canvas);
+      o.add_component<RectTransform>().place({0, 0}, {0, 0}, offset, size);
+      return o;
+    };
+    widget("Paper", {0, 0}, {1920, 1080}).add_component<Image>().set_color(Color::white());
+    widget("Under", {0, 0}, {1920, 400}).add_component<Text>("MMMMMMMMMMMM", 200, Color::black());
+    widget("Panel", {960, 0}, {960, 400})
+        .add_component<Image>(std::string("ui/rounded"), Color{0.9f, 0.1f, 0.1f, 1});
+    widget("Over", {960, 0}, {960, 400}).add_component<Text>("MMMMMM", 200, Color::white());
+  });
+  const auto img = frame(&ui);
+  const float k = Canvas::all().front()->scale_factor();
+  int black_left = 0, black_right = 0, white_on_panel = 0;
+  // Inside the label's band, away from the panel's rounded corners.
+  for (int y = static_cast<int>(60 * k); y < static_cast<int>(340 * k); ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Px p = at(img, x, y);
+      const bool on_panel = x > static_cast<int>(1000 * k);
+      if (p.r + p.g + p.b < 120) (on_panel ? black_right : black_left)++;
+      if (on_panel && p.r > 200 && p.g > 200 && p.b > 200) ++white_on_panel;
+    }
+  EXPECT_GT(black_left, 50);
+  EXPECT_EQ(black_right, 0) << "the earlier label shows through the panel laid over it";
+  EXPECT_GT(white_on_panel, 50) << "the later label is hidden under the panel";
+}
+
 // Gauges such as the health bar and the loading bar show their value as a filled share.
 TEST_F(GlRendererTest, ASliderIsFilledFromTheLeftUpToItsValue) {
   UiSystem ui({static_cast<float>(kW), static_cast<float>(kH)});
