@@ -286,7 +286,10 @@ void TownModels::tree(MeshBuilder& mb, const Vec3& b, int variant, float h) {
 void TownModels::street_lamp(MeshBuilder& mb, const Vec3& b) {
   mb.cylinder(b + Vec3(0, 2.3f, 0), 0.08f, 4.6f, 6, MeshBuilder::Axis::Y, Palette::kDarkMetal,
               Palette::kDarkMetal, MeshBuilder::Ends::Top);
-  mb.box(b + Vec3(0, 4.55f, -0.5f), {0.1f, 0.1f, 1.1f}, Palette::kDarkMetal);
+  // The arm's near end is inside the pole: its corners are 6.8 cm out along the normal of the
+  // nearest of the pole's flats, which are 6.9 cm from the axis.
+  mb.box(b + Vec3(0, 4.55f, -0.5f), {0.1f, 0.1f, 1.1f}, Palette::kDarkMetal,
+         MeshBuilder::kAllFaces & ~MeshBuilder::kPosZ);
   mb.box(b + Vec3(0, 4.45f, -1.0f), {0.35f, 0.18f, 0.6f}, Palette::kDarkMetal);
   // The lamp's glass: its top is inside the head.
   mb.box(b + Vec3(0, 4.34f, -1.0f), {0.28f, 0.05f, 0.5f}, Palette::kHeadlight,
