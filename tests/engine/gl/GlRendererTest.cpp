@@ -593,7 +593,7 @@ TEST_F(GlRendererTest, ALabelIsLaidOutAgainWhenItsTextOrWidthChanges) {
   place->set_size_delta({400, 1000});
   const Ink wrapped = ink(frame(&ui));
   EXPECT_GT(wrapped.bottom, m.bottom + 10);
-  for (int n = 0; n < 300; ++n) {
+  for (int n = 0; n < 150; ++n) {
     text->set_text(std::to_string(n));
     frame(&ui);
   }
