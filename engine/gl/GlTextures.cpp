@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -129,14 +130,15 @@ GlTextures::Packed GlTextures::pack(Pages& pages, bool coverage, int w, int h,
   const std::size_t n = coverage ? 1 : 4;
   const int bw = w + 2, bh = h + 2;
   std::vector<std::uint8_t> bordered(static_cast<std::size_t>(bw) * bh * n);
+  // Row by row: a glyph atlas is half a million texels, and the first frame waits for it.
+  const std::size_t row = static_cast<std::size_t>(w) * n,
+                    bordered_row = static_cast<std::size_t>(bw) * n;
   for (int y = 0; y < bh; ++y) {
-    const int sy = std::clamp(y - 1, 0, h - 1);
-    for (int x = 0; x < bw; ++x) {
-      const int sx = std::clamp(x - 1, 0, w - 1);
-      std::copy_n(px + (static_cast<std::size_t>(sy) * w + sx) * n, n,
-                  bordered.begin() +
-                      static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y) * bw + x) * n));
-    }
+    const std::uint8_t* from = px + static_cast<std::size_t>(std::clamp(y - 1, 0, h - 1)) * row;
+    std::uint8_t* to = bordered.data() + static_cast<std::size_t>(y) * bordered_row;
+    std::memcpy(to, from, n);
+    std::memcpy(to + n, from, row);
+    std::memcpy(to + n + row, from + row - n, n);
   }
   glBindTexture(GL_TEXTURE_2D, textures_.at(id).id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

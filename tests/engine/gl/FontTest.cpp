@@ -2,11 +2,14 @@
 
 #include "NeedsDevice.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -85,6 +88,43 @@ TEST_F(FontTest, AtlasGrowsPastAsciiOnlyWhenATextNeedsIt) {
 
 // A file that is missing or empty leaves the font unloaded (texts are then not drawn), and a
 // good file loads again afterwards.
+// An image packed on a shared page sits inside a one-texel border that repeats its nearest
+// edge texel, so filtering at its edges reads what it read from a texture of its own: read
+// back from the page, for an RGBA image and a coverage one.
+TEST_F(FontTest, APackedImageSitsInABorderRepeatingItsEdgeTexels) {
+  constexpr int kW = 3, kH = 2;
+  for (const bool coverage : {false, true}) {
+    SCOPED_TRACE(coverage ? "coverage" : "rgba");
+    const int n = coverage ? 1 : 4;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(kW * kH * n));
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(10 + 20 * i);
+    // Something on the page first, so the image is not at its corner.
+    const std::vector<std::uint8_t> other(static_cast<std::size_t>(5 * 5 * n), 1);
+    coverage ? textures_->pack_coverage(5, 5, other.data())
+             : textures_->pack_rgba(5, 5, other.data());
+    const GlTextures::Packed p = coverage ? textures_->pack_coverage(kW, kH, px.data())
+                                          : textures_->pack_rgba(kW, kH, px.data());
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           textures_->get(p.page).id, 0);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    std::vector<std::uint8_t> back(static_cast<std::size_t>((kW + 2) * (kH + 2) * 4));
+    glReadPixels(p.x - 1, p.y - 1, kW + 2, kH + 2, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    for (int y = 0; y < kH + 2; ++y)
+      for (int x = 0; x < kW + 2; ++x) {
+        const int sx = std::clamp(x - 1, 0, kW - 1), sy = std::clamp(y - 1, 0, kH - 1);
+        for (int c = 0; c < n; ++c)
+          EXPECT_EQ(back[static_cast<std::size_t>((y * (kW + 2) + x) * 4 + c)],
+                    px[static_cast<std::size_t>((sy * kW + sx) * n + c)])
+              << "texel " << x << "," << y << " channel " << c;
+      }
+  }
+}
+
 TEST_F(FontTest, AMissingOrEmptyFileLeavesItUnloaded) {
   const auto dir = std::filesystem::temp_directory_path();
   const auto empty = dir / ("sw-font-empty-" + std::to_string(getpid()) + ".ttf");
