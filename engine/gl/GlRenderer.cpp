@@ -27,6 +27,10 @@ namespace {
 // the plain program cost every surface of the town about a sixth of the frame's shading.
 const char* kTextured = "#define TEXTURED 1\n";
 const char* kWindowGrid = "#define WINDOW_GRID 1\n";
+// For what lies wholly outside the shadow map, where the lookup finds nothing (it is lit): the
+// same picture without the four taps, which llvmpipe runs for every pixel of a face, looked up
+// or not, nor the lookup point's interpolation.
+const char* kNoShadow = "#define NO_SHADOW 1\n";
 const char* kLitVs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_normal;  // w: 1 on a window grid
@@ -38,7 +42,9 @@ uniform vec4 u_uv_transform;  // scale xy, offset zw
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
+#ifndef NO_SHADOW
 out vec3 v_shadow;
+#endif
 #ifdef TEXTURED
 out vec2 v_uv;
 #endif
@@ -58,7 +64,9 @@ void main() {
 #endif
   // Pushing the lookup point out along the normal keeps lit faces free of shadow acne. The
   // light's projection is orthographic, so w is 1 and the map's coordinates need no divide.
+#ifndef NO_SHADOW
   v_shadow = (u_light_view_proj * vec4(world.xyz + v_normal * 0.06, 1.0)).xyz * 0.5 + 0.5;
+#endif
   gl_Position = u_view_proj * world;
 }
 )";
@@ -83,7 +91,9 @@ uniform vec2 u_fog_range;  // start (metres), 1 / (end - start)
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
+#ifndef NO_SHADOW
 in vec3 v_shadow;
+#endif
 #ifdef TEXTURED
 uniform sampler2D u_texture;
 in vec2 v_uv;
@@ -101,6 +111,7 @@ in vec3 v_grid;
 out vec4 o_color;
 // Four taps of the shadow map (the still town and the moving things in one) around `p`, its
 // texture coordinates and depth; 1 outside the map.
+#ifndef NO_SHADOW
 float lit_fraction(vec3 p) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   p.z -= 0.0015;
@@ -112,6 +123,7 @@ float lit_fraction(vec3 p) {
   s += texture(u_shadow_map, p + vec3(0.5, 0.5, 0.0) * t);
   return s * 0.25;
 }
+#endif
 #ifdef WINDOW_GRID
 // Paints the window of this storey of the column at this point of a window-grid wall: frame,
 // pane or wall, or the sill in front of them where the ray from the eye meets it first (its
@@ -174,7 +186,9 @@ void main() {
   if (u_unlit == 0) {
     float sun = max(dot(n, -u_light_dir), 0.0);
     float shade = 1.0;
+#ifndef NO_SHADOW
     if (u_use_shadow != 0 && sun > 0.0) shade = 1.0 - u_shadow_strength * (1.0 - lit_fraction(v_shadow));
+#endif
     vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
     color = albedo.rgb * (ambient + u_light_color * sun * shade);
   }
@@ -187,7 +201,7 @@ void main() {
 }
 )";
 
-std::string lit_source(const char* body, const char* defines) {
+std::string lit_source(const char* body, const std::string& defines) {
   return std::string("#version 300 es\n") + defines + body;
 }
 
@@ -298,6 +312,14 @@ GlRenderer::GlRenderer(int shadow_map_size)
                lit_source(kLitFs, kTextured).c_str()),
       lit_grid_("lit window grid", lit_source(kLitVs, kWindowGrid).c_str(),
                 lit_source(kLitFs, kWindowGrid).c_str()),
+      unshadowed_("lit unshadowed", lit_source(kLitVs, kNoShadow).c_str(),
+                  lit_source(kLitFs, kNoShadow).c_str()),
+      unshadowed_tex_("lit textured unshadowed",
+                      lit_source(kLitVs, std::string(kTextured) + kNoShadow).c_str(),
+                      lit_source(kLitFs, std::string(kTextured) + kNoShadow).c_str()),
+      unshadowed_grid_("lit window grid unshadowed",
+                       lit_source(kLitVs, std::string(kWindowGrid) + kNoShadow).c_str(),
+                       lit_source(kLitFs, std::string(kWindowGrid) + kNoShadow).c_str()),
       depth_("depth", kDepthVs, kDepthFs),
       sky_("sky", kSkyVs, kSkyFs),
       shadow_size_(shadow_map_size) {
@@ -561,16 +583,17 @@ void GlRenderer::draw_items(const std::vector<DrawItem>& items, GlShader* depth)
   for (const DrawItem& it : items) {
     GlMesh& gpu =
         it.merged ? *it.merged : gpu_mesh(it.batch ? *it.batch->mesh : *it.renderer->mesh());
-    if (!depth && it.material != current) {
-      GlShader* want = it.material->has_texture()   ? &lit_tex_
-                       : it.material->window_grid() ? &lit_grid_
-                                                    : &lit_;
-      if (want != shader) {
-        want->use();
+    if (!depth) {
+      GlShader* want = it.material->has_texture() ? (it.unshadowed ? &unshadowed_tex_ : &lit_tex_)
+                       : it.material->window_grid()
+                           ? (it.unshadowed ? &unshadowed_grid_ : &lit_grid_)
+                           : (it.unshadowed ? &unshadowed_ : &lit_);
+      if (want != shader || it.material != current) {
+        if (want != shader) want->use();
         shader = want;
+        apply_material(*shader, *it.material);
+        current = it.material;
       }
-      apply_material(*shader, *it.material);
-      current = it.material;
     }
     // The lit programs draw world-space meshes only (static batches, merged moving things).
     if (depth) shader->set("u_model", it.model);
@@ -744,6 +767,21 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+bool GlRenderer::outside_shadow_map(const Aabb& b) const {
+  if (b.empty() || !static_shadow_.valid) return false;
+  // The lookup point is pushed 6 cm out along the face's normal; 10 cm covers it.
+  const Vec3 lo = b.min - Vec3(0.1f), hi = b.max + Vec3(0.1f);
+  Vec3 mn{1e30f}, mx{-1e30f};
+  for (int k = 0; k < 8; ++k) {
+    const Vec3 corner{(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z};
+    const Vec3 t = Vec3(static_shadow_.view_proj * Vec4(corner, 1.0f)) * 0.5f + 0.5f;
+    mn = glm::min(mn, t);
+    mx = glm::max(mx, t);
+  }
+  // As the lookup has it: outside the map's square, or beyond its far plane, is lit.
+  return mx.x <= 0.0f || mn.x >= 1.0f || mx.y <= 0.0f || mn.y >= 1.0f || mn.z >= 1.0f;
+}
+
 void GlRenderer::draw_sky(const Mat4& inv_view_proj, const Environment& env, const Vec3& sun_dir) {
   // After the opaque surfaces, on the far plane: only the pixels nothing covered are shaded.
   glDepthMask(GL_FALSE);
@@ -863,6 +901,10 @@ void GlRenderer::render_world_pass(int width, int height) {
   collect(items, view_proj, MeshRenderer::kWorld, false, eye, true, quality_.draw_distance);
   for (const DrawItem& it : items) (it.batch ? static_drawn_ : dynamic_drawn_)++;
   merge_dynamic(items, merged_world_);
+  // What lies wholly outside the shadow map (the still town far down the street) is drawn by
+  // the programs that look nothing up: it would find nothing there.
+  for (DrawItem& it : items)
+    it.unshadowed = !shadows || (it.batch && outside_shadow_map(it.bounds));
   std::vector<DrawItem>& opaque = scratch_[1];
   std::vector<DrawItem>& blended = scratch_[2];
   opaque.clear();
@@ -945,18 +987,19 @@ void GlRenderer::release_minimap_layer() {
 }
 
 void GlRenderer::set_window_grid(const WindowGrid* g) {
-  lit_grid_.use();
-  lit_grid_.set("u_grid_on", g ? 1 : 0);
-  if (!g) return;
-  lit_grid_.set("u_grid_storey",
-                Vec3(g->storey_height, g->window_centre, 1.0f / std::max(g->storey_height, 1e-3f)));
-  lit_grid_.set("u_grid_window", Vec4(g->frame_half, g->pane_half));
-  lit_grid_.set("u_grid_sill",
-                Vec4(g->sill_half_width, g->sill_bottom, g->sill_top, g->sill_depth));
-  lit_grid_.set("u_grid_offsets", Vec2(g->frame_offset, g->pane_offset));
-  lit_grid_.set("u_grid_frame", rgb(g->frame));
-  const Vec3 panes[3] = {rgb(g->panes[0]), rgb(g->panes[1]), rgb(g->panes[2])};
-  glUniform3fv(lit_grid_.location("u_grid_panes"), 3, &panes[0].x);
+  for (GlShader* sh : {&lit_grid_, &unshadowed_grid_}) {
+    sh->use();
+    sh->set("u_grid_on", g ? 1 : 0);
+    if (!g) continue;
+    sh->set("u_grid_storey",
+            Vec3(g->storey_height, g->window_centre, 1.0f / std::max(g->storey_height, 1e-3f)));
+    sh->set("u_grid_window", Vec4(g->frame_half, g->pane_half));
+    sh->set("u_grid_sill", Vec4(g->sill_half_width, g->sill_bottom, g->sill_top, g->sill_depth));
+    sh->set("u_grid_offsets", Vec2(g->frame_offset, g->pane_offset));
+    sh->set("u_grid_frame", rgb(g->frame));
+    const Vec3 panes[3] = {rgb(g->panes[0]), rgb(g->panes[1]), rgb(g->panes[2])};
+    glUniform3fv(sh->location("u_grid_panes"), 3, &panes[0].x);
+  }
 }
 
 void GlRenderer::set_minimap_lighting(const Mat4& view_proj) {

@@ -105,6 +105,7 @@ class GlRenderer {
     Aabb bounds;               // world space
     GlMesh* merged = nullptr;  // set for moving renderers merged into one world-space mesh
     // A batch drawn in part: these runs of `part_runs_` instead of all its ranges.
+    bool unshadowed = false;  // wholly outside the shadow map: drawn without looking it up
     bool in_part = false;
     std::uint32_t runs_first = 0, runs_count = 0;
     std::uint32_t triangles = 0;  // of those runs
@@ -135,10 +136,11 @@ class GlRenderer {
   // lit program of the material's kind.
   void draw_items(const std::vector<DrawItem>& items, GlShader* depth = nullptr);
   void apply_material(GlShader& shader, const Material& m);
-  // Runs `f` on each lit program, in use: the frame's uniforms go to both.
+  // Runs `f` on each lit program, in use: the frame's uniforms go to all of them.
   template <class F>
   void each_lit(F&& f) {
-    for (GlShader* s : {&lit_, &lit_tex_, &lit_grid_}) {
+    for (GlShader* s :
+         {&lit_, &lit_tex_, &lit_grid_, &unshadowed_, &unshadowed_tex_, &unshadowed_grid_}) {
       s->use();
       f(*s);
     }
@@ -162,6 +164,8 @@ class GlRenderer {
   static void copy_depth(const ShadowMap& from, int fx, int fy, const ShadowMap& to, int tx, int ty,
                          int w, int h);
   void render_shadow_map(const Vec3& focus, const Vec3& light_dir, float radius);
+  // Whether every point of `b` lies where the shadow lookup finds nothing (lit).
+  bool outside_shadow_map(const Aabb& b) const;
   void draw_sky(const Mat4& inv_view_proj, const Environment& env, const Vec3& sun_dir);
   Vec3 shadow_focus(const Camera& camera) const;
   void purge_unused_meshes();
@@ -206,6 +210,8 @@ class GlRenderer {
   std::unique_ptr<UiRenderer> ui_;
   // Vertex colours only; with the material's texture; vertex colours and window grids.
   GlShader lit_, lit_tex_, lit_grid_;
+  // The same three without the shadow lookup (DrawItem::unshadowed).
+  GlShader unshadowed_, unshadowed_tex_, unshadowed_grid_;
   GlShader depth_, sky_;
   GLuint empty_vao_ = 0;
   int shadow_size_;

@@ -65,6 +65,9 @@ class GlRendererTest : public ::testing::Test {
     return renderer_->read_pixels(0, 0, kW, kH, kH);
   }
 
+  // The scene's box, lit from above and behind, darkens the ground beyond it and not before it.
+  void expect_shadow_beyond_the_box(Light& sun);
+
   std::unique_ptr<test::GlTestContext> context_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GlRenderer> renderer_;
@@ -120,19 +123,36 @@ TEST_F(GlRendererTest, SwitchingCamerasByActivatingObjectsChangesTheView) {
   EXPECT_TRUE(at(frame(), kW / 2, kH / 2).red());
 }
 
+// Also on a ground strip reaching 400 m out, far past the shadow map: the parts of the town
+// wholly outside the map are drawn without looking it up, but this one is not wholly outside.
 TEST_F(GlRendererTest, TheBoxCastsAShadowOnTheGroundBehindIt) {
-  Light* sun = nullptr;
-  build([&](Scene& s) {
-    red_box_scene(s);
-    GameObject& cam = *s.find("Camera");
-    cam.transform().set_local_position({0, 16, -12});
-    cam.transform().look_at({0, 0, -13});
-    // The light travels down and towards -z, so the shadow falls beyond the box.
-    sun = s.find("Sun")->get_component<Light>();
-    sun->transform().set_local_rotation(euler_degrees(-45.0f, 10.0f, 0));
-  });
+  for (const bool strip : {false, true}) {
+    SCOPED_TRACE(strip ? "a strip reaching out of the shadow map" : "the ground");
+    engine_.reset();  // one engine at a time
+    Light* sun = nullptr;
+    build([&](Scene& s) {
+      red_box_scene(s);
+      if (strip) {
+        s.find("Ground")->set_active(false);
+        MeshBuilder mb;
+        mb.quad_xz({190, 0, -13}, {420, 30}, {0.5f, 0.5f, 0.5f, 1});
+        s.create("Strip").add_component<MeshRenderer>(mb.build_shared(), nullptr, true);
+      }
+      GameObject& cam = *s.find("Camera");
+      cam.transform().set_local_position({0, 16, -12});
+      cam.transform().look_at({0, 0, -13});
+      // The light travels down and towards -z, so the shadow falls beyond the box.
+      sun = s.find("Sun")->get_component<Light>();
+      sun->transform().set_local_rotation(euler_degrees(-45.0f, 10.0f, 0));
+    });
+    expect_shadow_beyond_the_box(*sun);
+  }
+}
+
+void GlRendererTest::expect_shadow_beyond_the_box(Light& sun) {
+  sun.set_shadows(true);
   const auto shadowed = frame();
-  sun->set_shadows(false);
+  sun.set_shadows(false);
   const auto plain = frame();
   // The box's rows on screen; further -z is higher up in this view.
   int top = kH, bottom = -1;
