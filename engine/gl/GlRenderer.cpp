@@ -273,26 +273,28 @@ float nearest(const Aabb& b, const Vec3& p) {
   return glm::length(p - glm::clamp(p, b.min, b.max));
 }
 
-// Wholly on the inner side of every plane.
-bool box_inside(const std::array<Vec4, 6>& planes, const Aabb& b) {
+enum class InView { No, Partly, Wholly };
+
+// Where `b` lies against the inward-facing `planes`: each plane's test takes the box's corner
+// furthest along its normal (all outside when that one is) and the nearest (partly when that
+// one is outside).
+InView in_view(const std::array<Vec4, 6>& planes, const Aabb& b) {
+  if (b.empty()) return InView::No;
+  InView result = InView::Wholly;
   for (const Vec4& p : planes) {
     const Vec3 n(p);
-    const Vec3 near_corner{n.x >= 0 ? b.min.x : b.max.x, n.y >= 0 ? b.min.y : b.max.y,
-                           n.z >= 0 ? b.min.z : b.max.z};
-    if (glm::dot(n, near_corner) + p.w < 0.0f) return false;
+    const Vec3 lo{n.x >= 0 ? b.min.x : b.max.x, n.y >= 0 ? b.min.y : b.max.y,
+                  n.z >= 0 ? b.min.z : b.max.z};
+    const Vec3 hi{n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y,
+                  n.z >= 0 ? b.max.z : b.min.z};
+    if (glm::dot(n, hi) + p.w < 0.0f) return InView::No;
+    if (glm::dot(n, lo) + p.w < 0.0f) result = InView::Partly;
   }
-  return true;
+  return result;
 }
 
 bool box_visible(const std::array<Vec4, 6>& planes, const Aabb& b) {
-  if (b.empty()) return false;
-  for (const Vec4& p : planes) {
-    const Vec3 n(p);
-    const Vec3 far_corner{n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y,
-                          n.z >= 0 ? b.max.z : b.min.z};
-    if (glm::dot(n, far_corner) + p.w < 0.0f) return false;
-  }
-  return true;
+  return in_view(planes, b) != InView::No;
 }
 
 // The bound 2D texture is sampled bilinearly, with no mip levels, and never wraps: render
@@ -463,11 +465,12 @@ void GlRenderer::collect(std::vector<DrawItem>& out, const Mat4& view_proj, std:
   for (const StaticBatcher::Batch& b : batcher_.batches()) {
     if (!with_static) break;
     if (!(b.layers & layer) || (shadow_casters_only && !b.cast_shadows)) continue;
-    if (!box_visible(planes, b.bounds) || too_far(b.bounds)) continue;
+    const InView seen = in_view(planes, b.bounds);
+    if (seen == InView::No || too_far(b.bounds)) continue;
     DrawItem it{nullptr, &b, Mat4(1.0f), b.material.get(), 0.0f, 0.0f, b.bounds};
     // A batch at the edge of the view is drawn in part: the vertices of what is out of view
     // cost the driver as much as those in it.
-    if ((!box_inside(planes, b.bounds) || partly_far(b.bounds)) &&
+    if ((seen == InView::Partly || partly_far(b.bounds)) &&
         !select_parts(it, b, [&](const Aabb& a) { return box_visible(planes, a) && !too_far(a); }))
       continue;
     it.distance = glm::length(it.bounds.center() - eye);

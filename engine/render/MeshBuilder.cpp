@@ -3,8 +3,33 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace engine {
+
+namespace {
+
+// Places a part built along Y at `c`, turned onto `axis`.
+Mat4 axis_frame(const Vec3& c, MeshBuilder::Axis axis) {
+  Mat4 m = glm::translate(Mat4(1.0f), c);
+  if (axis == MeshBuilder::Axis::X)
+    m = glm::rotate(m, -std::numbers::pi_v<float> * 0.5f, Vec3(0, 0, 1));
+  if (axis == MeshBuilder::Axis::Z)
+    m = glm::rotate(m, std::numbers::pi_v<float> * 0.5f, Vec3(1, 0, 0));
+  return m;
+}
+
+// `segments` points round `c` in the XZ plane, counter-clockwise seen from +y.
+std::vector<Vec3> circle(const Vec3& c, float radius, int segments) {
+  std::vector<Vec3> rim(static_cast<std::size_t>(segments));
+  for (int i = 0; i < segments; ++i) {
+    const float a = 2.0f * std::numbers::pi_v<float> * i / segments;
+    rim[static_cast<std::size_t>(i)] = c + Vec3{std::cos(a) * radius, 0, -std::sin(a) * radius};
+  }
+  return rim;
+}
+
+}  // namespace
 
 MeshBuilder::MeshBuilder() : stack_{Mat4(1.0f)} {}
 
@@ -216,12 +241,7 @@ void MeshBuilder::hip_roof(const Vec3& b, const Vec3& size, float overhang, cons
 void MeshBuilder::cylinder(const Vec3& c, float radius, float length, int segments, Axis axis,
                            const Color& side, const Color& cap) {
   if (segments < 3) segments = 3;
-  // Built along Y, then turned onto the requested axis.
-  Mat4 m(1.0f);
-  m = glm::translate(m, c);
-  if (axis == Axis::X) m = glm::rotate(m, -std::numbers::pi_v<float> * 0.5f, Vec3(0, 0, 1));
-  if (axis == Axis::Z) m = glm::rotate(m, std::numbers::pi_v<float> * 0.5f, Vec3(1, 0, 0));
-  push(m);
+  push(axis_frame(c, axis));
   const float h = length * 0.5f;
   for (int i = 0; i < segments; ++i) {
     const float a0 = 2.0f * std::numbers::pi_v<float> * i / segments;
@@ -238,17 +258,9 @@ void MeshBuilder::cylinder(const Vec3& c, float radius, float length, int segmen
 void MeshBuilder::cylinder(const Vec3& c, float radius, float length, int segments, Axis axis,
                            const Color& side, const Color& cap, Ends ends) {
   if (segments < 3) segments = 3;
-  Mat4 m(1.0f);
-  m = glm::translate(m, c);
-  if (axis == Axis::X) m = glm::rotate(m, -std::numbers::pi_v<float> * 0.5f, Vec3(0, 0, 1));
-  if (axis == Axis::Z) m = glm::rotate(m, std::numbers::pi_v<float> * 0.5f, Vec3(1, 0, 0));
-  push(m);
+  push(axis_frame(c, axis));
   const float h = length * 0.5f;
-  std::vector<Vec3> rim(static_cast<std::size_t>(segments));
-  for (int i = 0; i < segments; ++i) {
-    const float a = 2.0f * std::numbers::pi_v<float> * i / segments;
-    rim[static_cast<std::size_t>(i)] = {std::cos(a) * radius, 0, -std::sin(a) * radius};
-  }
+  const std::vector<Vec3> rim = circle(Vec3(0.0f), radius, segments);
   for (std::size_t i = 0; i < rim.size(); ++i) {
     const Vec3 d0 = rim[i], d1 = rim[(i + 1) % rim.size()];
     quad(d0 + Vec3(0, -h, 0), d1 + Vec3(0, -h, 0), d1 + Vec3(0, h, 0), d0 + Vec3(0, h, 0), side);
@@ -272,11 +284,7 @@ void MeshBuilder::cone(const Vec3& b, float radius, float height, int segments, 
                        bool base) {
   if (segments < 3) segments = 3;
   const Vec3 apex = b + Vec3(0, height, 0);
-  std::vector<Vec3> rim(static_cast<std::size_t>(segments));
-  for (int i = 0; i < segments; ++i) {
-    const float a = 2.0f * std::numbers::pi_v<float> * i / segments;
-    rim[static_cast<std::size_t>(i)] = b + Vec3{std::cos(a) * radius, 0, -std::sin(a) * radius};
-  }
+  std::vector<Vec3> rim = circle(b, radius, segments);
   for (std::size_t i = 0; i < rim.size(); ++i)
     triangle(rim[i], rim[(i + 1) % rim.size()], apex, color);
   if (base) {
