@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -53,6 +54,29 @@ void GlMesh::release() {
   vao_ = vbo_ = ibo_ = 0;
 }
 
+namespace {
+
+// Fresh storage for the bound buffer. On the desktop it is filled in pieces of at most 4 KiB:
+// Mesa's GL dispatch thread (see DesktopWindow::open) queues a call with that much data (one of
+// 8 KiB no longer fitted), but stops the game's thread for a larger one until every call queued
+// before it has run. The moving things' meshes, uploaded anew each frame, then drew the shadow map
+// and half the view on the game's thread. A browser queues the calls itself, and each piece would
+// be a call into JavaScript.
+void fill(GLenum target, const void* data, std::size_t bytes) {
+#ifdef __EMSCRIPTEN__
+  glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+#else
+  constexpr std::size_t kPiece = 4096;
+  glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_STATIC_DRAW);
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  for (std::size_t at = 0; at < bytes; at += kPiece)
+    glBufferSubData(target, static_cast<GLintptr>(at),
+                    static_cast<GLsizeiptr>(std::min(kPiece, bytes - at)), p + at);
+#endif
+}
+
+}  // namespace
+
 void GlMesh::upload(const Mesh& mesh) {
   const std::vector<Vertex>& vertices = mesh.vertices();
   if (!vao_) {
@@ -81,21 +105,16 @@ void GlMesh::upload(const Mesh& mesh) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   }
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-               vertices.data(), GL_STATIC_DRAW);
+  fill(GL_ARRAY_BUFFER, vertices.data(), vertices.size() * sizeof(Vertex));
   // Every mesh of the game but the largest town chunks has fewer than 65,536 corners: 16-bit
   // indices there halve the index buffer.
   const std::vector<std::uint32_t>& indices = mesh.indices();
   index_type_ = vertices.size() <= 0x10000 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
   if (index_type_ == GL_UNSIGNED_SHORT) {
     const std::vector<std::uint16_t> narrow(indices.begin(), indices.end());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)), narrow.data(),
-                 GL_STATIC_DRAW);
+    fill(GL_ELEMENT_ARRAY_BUFFER, narrow.data(), narrow.size() * sizeof(std::uint16_t));
   } else {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    fill(GL_ELEMENT_ARRAY_BUFFER, indices.data(), indices.size() * sizeof(std::uint32_t));
   }
   glBindVertexArray(0);
   count_ = static_cast<GLsizei>(indices.size());

@@ -2,6 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 #include "engine/ui/UiSystem.h"
 
@@ -18,6 +20,12 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& o, std::string
     if (error) *error = why;
     return std::unique_ptr<DesktopWindow>();
   };
+  // Mesa's drivers can run each GL call's work on a thread of their own, the game's thread only
+  // queueing the call. Under llvmpipe that work is the vertex stage and the binning of every
+  // triangle: ~4 ms of the driving frame's ~7 ms on the main thread, which the game's step and
+  // input then wait behind. The driver reads this when the context is made; a value the player
+  // set is kept (mesa_glthread=false turns it off), and other drivers ignore it.
+  setenv("mesa_glthread", "true", 0);
   if (!glfwInit()) return fail("no display (GLFW could not initialise)");
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);

@@ -241,6 +241,38 @@ TEST_F(GlRendererTest, StaticGeometryIsMergedIntoFewDrawCalls) {
   EXPECT_EQ(renderer_->dynamic_drawn(), 1);
 }
 
+// A moving mesh far larger than one upload piece, whose only part in view comes last in its
+// arrays: a piece lost or misplaced at the end of the vertex or index upload loses the box.
+// Moved, it is uploaded again into the same buffers.
+TEST_F(GlRendererTest, AMovingMeshOfManyUploadPiecesIsDrawnWholeAndWhereItMoved) {
+  GameObject* mover = nullptr;
+  build([&](Scene& s) {
+    s.create("Env").add_component<RenderSettings>();
+    GameObject& sun = s.create("Sun");
+    sun.transform().set_local_rotation(euler_degrees(-60, 20, 0));
+    sun.add_component<Light>();
+    GameObject& cam = s.create("Camera");
+    cam.transform().set_local_position({0, 1, 0});
+    cam.add_component<Camera>(60.0f);
+    MeshBuilder mb;
+    // Behind the camera: 301 small boxes, about 170 KiB of corners and 21 KiB of indices.
+    for (int i = 0; i < 301; ++i)
+      mb.box({static_cast<float>(i % 20), 1, 20.0f + static_cast<float>(i / 20)},
+             {0.2f, 0.2f, 0.2f}, {0.2f, 0.6f, 0.2f, 1});
+    mb.box({0, 1, -10}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
+    mover = &s.create("Mover");
+    mover->add_component<MeshRenderer>(mb.build_shared());
+  });
+  const auto before = frame();
+  EXPECT_TRUE(at(before, kW / 2, kH / 2).red());
+  EXPECT_FALSE(at(before, kW / 2 + 60, kH / 2).red());
+  mover->transform().set_local_position({2.5f, 0, 0});  // about 60 px to the right at 10 m
+  engine_->step(1.0 / 60.0);
+  const auto after = frame();
+  EXPECT_FALSE(at(after, kW / 2, kH / 2).red());
+  EXPECT_TRUE(at(after, kW / 2 + 60, kH / 2).red());
+}
+
 // One batch, four round posts: three side by side ahead of the camera and one far to the left,
 // out of view. A batch at the view's edge is drawn in part; a hidden post between two shown
 // ones stays hidden, however close their runs of the batch lie.

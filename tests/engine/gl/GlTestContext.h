@@ -21,6 +21,9 @@ class GlTestContext {
       why_ = "no display: run under xvfb-run";
       return;
     }
+    // As the game's window asks (DesktopWindow::open): Mesa's GL dispatch thread, so the
+    // tests draw through what the game draws through.
+    setenv("mesa_glthread", "true", 0);
     lib_ = dlopen("libglfw.so.3", RTLD_NOW | RTLD_LOCAL);
     if (!lib_) {
       why_ = std::string("cannot load libglfw.so.3: ") + dlerror();
