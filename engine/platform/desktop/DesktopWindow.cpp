@@ -26,6 +26,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& o, std::string
   // input then wait behind. The driver reads this when the context is made; a value the player
   // set is kept (mesa_glthread=false turns it off), and other drivers ignore it.
   setenv("mesa_glthread", "true", 0);
+  // Mesa would then say on stderr, at every start, that the environment changed the option
+  // ("ATTENTION: ..."); "silent" keeps that line out. A MESA_DEBUG the player set is kept.
+  setenv("MESA_DEBUG", "silent", 0);
   if (!glfwInit()) return fail("no display (GLFW could not initialise)");
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
