@@ -653,10 +653,15 @@ void GlRenderer::create_shadow_map(ShadowMap& m, int size) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+namespace {
+constexpr float kShadowDepth =
+    260.0f;  // metres of light travel covered, enough for the tallest block
+}  // namespace
+
 Mat4 GlRenderer::shadow_view_proj(const Vec3& centre, const Vec3& light_dir, float radius,
                                   int size) {
   const Vec3 up = std::abs(light_dir.y) > 0.99f ? Vec3(0, 0, 1) : kUp;
-  const float depth = 260.0f;  // metres of light travel covered, enough for the tallest block
+  const float depth = kShadowDepth;
   Mat4 view = glm::lookAt(centre - light_dir * (depth * 0.5f), centre, up);
   // Snapping the centre to whole texels keeps shadow edges still while the truck moves.
   const float texel = 2.0f * radius / static_cast<float>(size);
@@ -664,6 +669,21 @@ Mat4 GlRenderer::shadow_view_proj(const Vec3& centre, const Vec3& light_dir, flo
   const Vec2 snapped = glm::floor(Vec2(c) / texel) * texel;
   view = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(c), 0.0f)) * view;
   return glm::ortho(-radius, radius, -radius, radius, 1.0f, depth) * view;
+}
+
+Mat4 GlRenderer::shadow_light_view(const Vec3& anchor, const Vec3& light_dir) {
+  // Across the light, metres from the world's origin, so that where the square lies depends on
+  // the focus alone; along it, from the anchor, at the middle of the depth covered.
+  const Vec3 up = std::abs(light_dir.y) > 0.99f ? Vec3(0, 0, 1) : kUp;
+  const Vec3 f = glm::normalize(light_dir);
+  const Mat4 v = glm::lookAt(Vec3(0.0f), f, up);
+  return glm::translate(Mat4(1.0f), Vec3(0.0f, 0.0f, glm::dot(f, anchor) - kShadowDepth * 0.5f)) *
+         v;
+}
+
+Mat4 GlRenderer::shadow_square(const Vec2& centre, float radius) {
+  return glm::ortho(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius,
+                    1.0f, kShadowDepth);
 }
 
 void GlRenderer::draw_shadow_casters(const std::vector<DrawItem>& casters, const Mat4& view_proj) {
@@ -701,17 +721,30 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
   // over it each frame inside the square of half the radius around the focus; the town's depth
   // under that square is saved first and put back the next frame.
   glDisable(GL_SCISSOR_TEST);
-  const float step = radius / 8.0f;
-  const Vec3 centre = glm::round(focus / step) * step;
   ShadowMap& s = static_shadow_;
-  if (!s.valid || centre != s.centre || light_dir != s.light_dir || radius != s.radius ||
-      batcher_.rebuilds() != s.rebuilds) {
+  // The square moves in steps of an eighth of the radius, a whole number of texels.
+  const float texel = 2.0f * radius / static_cast<float>(s.size);
+  const float step = texel * static_cast<float>(std::max(1, s.size / 16));
+  // Its depth is measured from the anchor, covering 130 m either side of it along the light: a
+  // focus more than 40 m off the anchor that way is drawn afresh around a new one, so what lies
+  // within 90 m of the focus always casts (the town under the square, at the late-morning sun,
+  // lies within about 70 m).
+  const bool same_light = s.valid && light_dir == s.light_dir && radius == s.radius &&
+                          batcher_.rebuilds() == s.rebuilds;
+  const bool anchored = same_light && std::abs(glm::dot(focus - s.anchor, light_dir)) <= 40.0f;
+  const Mat4 view = anchored ? s.view : shadow_light_view(focus, light_dir);
+  const Vec2 centre = glm::round(Vec2(view * Vec4(focus, 1.0f)) / step) * step;
+  const int dx = static_cast<int>(std::lround((centre.x - s.centre.x) / texel));
+  const int dy = static_cast<int>(std::lround((centre.y - s.centre.y) / texel));
+  if (!anchored || std::abs(dx) >= s.size / 2 || std::abs(dy) >= s.size / 2) {
     s.valid = true;
-    s.centre = centre;
     s.light_dir = light_dir;
     s.radius = radius;
     s.rebuilds = batcher_.rebuilds();
-    s.view_proj = shadow_view_proj(centre, light_dir, radius, s.size);
+    s.anchor = focus;
+    s.view = view;
+    s.centre = centre;
+    s.view_proj = shadow_square(centre, radius) * view;
     std::vector<DrawItem> casters;
     collect(casters, s.view_proj, MeshRenderer::kWorld, true, Vec3(0.0f), true);
     std::erase_if(casters, [](const DrawItem& it) { return it.batch == nullptr; });
@@ -722,8 +755,13 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
     draw_shadow_casters(casters, s.view_proj);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     saved_.valid = false;  // what it saved is gone with the old picture
-  } else if (saved_.valid) {
-    copy_depth(saved_.map, 0, 0, s, saved_.x, saved_.y, saved_.w, saved_.h);
+  } else {
+    if (saved_.valid) copy_depth(saved_.map, 0, 0, s, saved_.x, saved_.y, saved_.w, saved_.h);
+    if (dx != 0 || dy != 0) {
+      s.centre = centre;
+      s.view_proj = shadow_square(centre, radius) * view;
+      scroll_shadow_map(dx, dy);
+    }
   }
   saved_.valid = false;
   // The moving things' square in the map's texels.
@@ -766,6 +804,59 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
   glEnable(GL_SCISSOR_TEST);
   glScissor(bx0, by0, bx1 - bx0, by1 - by0);
   draw_shadow_casters(casters, s.view_proj);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::scroll_shadow_map(int dx, int dy) {
+  // The texel (x, y) of the moved square holds what (x + dx, y + dy) of the old one did. The
+  // overlap is moved through the half-size map in blocks of its size (a map cannot be copied
+  // onto itself), in the order that reads each block before anything is written over it.
+  ShadowMap& s = static_shadow_;
+  const int n = s.size, block = saved_.map.size;
+  const int x0 = std::max(0, -dx), x1 = std::min(n, n - dx);
+  const int y0 = std::max(0, -dy), y1 = std::min(n, n - dy);
+  const int blocks_x = (x1 - x0 + block - 1) / block, blocks_y = (y1 - y0 + block - 1) / block;
+  for (int j = 0; j < blocks_y; ++j)
+    for (int i = 0; i < blocks_x; ++i) {
+      // Moving towards lower texels (dx > 0), the lowest block goes first; the other way, the
+      // highest.
+      const int bx = dx >= 0 ? x0 + i * block : x1 - (i + 1) * block;
+      const int by = dy >= 0 ? y0 + j * block : y1 - (j + 1) * block;
+      const int ax = std::max(bx, x0), ay = std::max(by, y0);
+      const int w = std::min(bx + block, x1) - ax, h = std::min(by + block, y1) - ay;
+      copy_depth(s, ax + dx, ay + dy, saved_.map, 0, 0, w, h);
+      copy_depth(saved_.map, 0, 0, s, ax, ay, w, h);
+    }
+  saved_.valid = false;  // the half-size map was the scratch space
+  // What came into the square: a band along each edge it moved towards.
+  struct Band {
+    int x, y, w, h;
+  };
+  std::vector<Band> bands;
+  if (dx > 0) bands.push_back({n - dx, 0, dx, n});
+  if (dx < 0) bands.push_back({0, 0, -dx, n});
+  if (dy > 0) bands.push_back({x0, n - dy, x1 - x0, dy});
+  if (dy < 0) bands.push_back({x0, 0, x1 - x0, -dy});
+  glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+  glViewport(0, 0, s.size, s.size);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_SCISSOR_TEST);
+  const float texel = 2.0f * s.radius / static_cast<float>(n);
+  std::vector<DrawItem> casters;
+  for (const Band& b : bands) {
+    glScissor(b.x, b.y, b.w, b.h);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Only the still pieces over the band, a texel wider for the filtering's reach.
+    const Vec2 lo = s.centre - s.radius +
+                    Vec2(static_cast<float>(b.x - 1), static_cast<float>(b.y - 1)) * texel;
+    const Vec2 hi = lo + Vec2(static_cast<float>(b.w + 2), static_cast<float>(b.h + 2)) * texel;
+    const Mat4 band = glm::ortho(lo.x, hi.x, lo.y, hi.y, 1.0f, kShadowDepth) * s.view;
+    casters.clear();
+    collect(casters, band, MeshRenderer::kWorld, true, Vec3(0.0f), true);
+    std::erase_if(casters, [](const DrawItem& it) { return it.batch == nullptr; });
+    draw_shadow_casters(casters, s.view_proj);
+  }
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -153,12 +153,24 @@ class GlRenderer {
     Mat4 view_proj{1.0f};
     // What the static map was last drawn for.
     bool valid = false;
-    Vec3 centre{0.0f}, light_dir{0.0f};
+    Vec3 light_dir{0.0f};
     float radius = 0.0f;
     std::uint64_t rebuilds = 0;
+    // The light's view, fixed while the map scrolls: its depth is measured from `anchor`, so a
+    // texel's depth stays right when the square moves across the light's view.
+    Mat4 view{1.0f};
+    Vec3 anchor{0.0f};
+    Vec2 centre{0.0f};  // the square's centre in the light's view, metres
   };
   void create_shadow_map(ShadowMap& m, int size);
   static Mat4 shadow_view_proj(const Vec3& centre, const Vec3& light_dir, float radius, int size);
+  // The light's view looking at `anchor`, and the projection of the square of `radius` around
+  // `centre` (metres in that view) onto the map.
+  static Mat4 shadow_light_view(const Vec3& anchor, const Vec3& light_dir);
+  static Mat4 shadow_square(const Vec2& centre, float radius);
+  // Moves the still town's map by whole texels (dx, dy: how far the square moved, in texels)
+  // and draws what came into it.
+  void scroll_shadow_map(int dx, int dy);
   void draw_shadow_casters(const std::vector<DrawItem>& casters, const Mat4& view_proj);
   // Copies a w x h block of depth texels from (fx, fy) of one map to (tx, ty) of another.
   static void copy_depth(const ShadowMap& from, int fx, int fy, const ShadowMap& to, int tx, int ty,

@@ -19,6 +19,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -220,6 +221,58 @@ TEST_F(GlRendererTest, AMovedCasterLeavesNoShadowBehindAndTheStillOnesStay) {
   const auto fresh = frame();
   EXPECT_GT(differing(before, moved), 200) << "the box and its shadow moved";
   EXPECT_LT(differing(moved, fresh), 10);
+}
+
+// As the focus moves, the still town's shadow map is moved by whole texels and only what came
+// into it is drawn: each frame along the way matches a map drawn afresh there, the post's and
+// the box's shadows coming in through the band drawn at the map's edge.
+TEST_F(GlRendererTest, AScrolledShadowMapMatchesOneDrawnAfreshAlongTheWay) {
+  Light* sun = nullptr;
+  build([&](Scene& s) {
+    red_box_scene(s);
+    GameObject& cam = *s.find("Camera");
+    cam.transform().set_local_position({0, 16, -12});
+    cam.transform().look_at({0, 0, -13});
+    sun = s.find("Sun")->get_component<Light>();
+    sun->transform().set_local_rotation(euler_degrees(-45.0f, 10.0f, 0));
+    MeshBuilder post;
+    post.box({0, 1.5f, 0}, {1, 3, 1}, {0.2f, 0.3f, 0.9f, 1});
+    GameObject& p = s.create("Post");
+    p.transform().set_local_position({-4, 0, -10});
+    p.add_component<MeshRenderer>(post.build_shared(), nullptr, true);
+  });
+  sun->set_shadows(true);
+  auto differing = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < a.size(); i += 4)
+      if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) >
+          30)
+        ++n;
+    return n;
+  };
+  RenderQuality q = RenderQuality::of(QualityLevel::High);
+  q.shadow_map_size = 1024;
+  RenderQuality other = q;
+  other.shadow_map_size = 512;
+  std::vector<std::uint8_t> first;
+  int scrolled = 0;
+  // From 70 m away, where the box and the post lie outside the map, to over them.
+  for (float z = 60.0f; z >= -10.0f; z -= 2.5f) {
+    SCOPED_TRACE("focus z " + std::to_string(z));
+    renderer_->set_shadow_focus(Vec3(1.0f, 0.0f, z));
+    const auto moved = frame();
+    const std::int64_t moved_tris = renderer_->frame_stats().shadow.triangles;
+    if (first.empty()) first = moved;
+    // New maps, drawn whole at this focus.
+    renderer_->set_quality(other);
+    renderer_->set_quality(q);
+    const auto fresh = frame();
+    if (moved_tris < renderer_->frame_stats().shadow.triangles) ++scrolled;
+    EXPECT_LT(differing(moved, fresh), 10);
+  }
+  EXPECT_GT(scrolled, 10) << "the map was drawn whole each time";
+  // The shadows came in on the way.
+  EXPECT_GT(differing(first, frame()), 200);
 }
 
 TEST_F(GlRendererTest, StaticGeometryIsMergedIntoFewDrawCalls) {
