@@ -85,6 +85,7 @@ uniform vec3 u_ambient_sky;
 uniform vec3 u_ambient_ground;
 uniform float u_shadow_strength;
 uniform float u_shadow_texel;
+uniform float u_shadow_bias;  // of the map's depth range
 uniform vec3 u_camera_pos;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;  // start (metres), 1 / (end - start)
@@ -114,7 +115,7 @@ out vec4 o_color;
 #ifndef NO_SHADOW
 float lit_fraction(vec3 p) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  p.z -= 0.0015;
+  p.z -= u_shadow_bias;
   float t = u_shadow_texel;
   float s = 0.0;
   s += texture(u_shadow_map, p + vec3(-0.5, -0.5, 0.0) * t);
@@ -251,6 +252,15 @@ void main() {
   o_color = vec4(c, 1.0);
 }
 )";
+
+// Metres of light travel the shadow map covers, half each side of the depth it is measured
+// from; the lookup's bias, pushing the point looked up towards the light; and how far along the
+// light the focus may move from where the map's depth is measured before the map is drawn
+// afresh. So what lies within 90 m of the focus along the light always casts: the town under
+// the map's square, at the late-morning sun, lies within about 70 m.
+constexpr float kShadowDepth = 400.0f;
+constexpr float kShadowBias = 0.39f;
+constexpr float kShadowAnchorSlack = 110.0f;
 
 // Metres: a static piece of the minimap layer wider than this is drawn live, not pictured.
 constexpr float kMinimapLivePiece = 300.0f;
@@ -635,8 +645,8 @@ void GlRenderer::create_shadow_map(ShadowMap& m, int size) {
   if (size <= 0) return;  // no shadows
   glGenTextures(1, &m.tex);
   glBindTexture(GL_TEXTURE_2D, m.tex);
-  // 16-bit depth: a step is 4 mm of the light's 260 m, far below the lookup's bias (0.0015 of
-  // the range, 0.4 m), and the maps take half the memory of 24-bit ones.
+  // 16-bit depth: a step is 6 mm of the light's 400 m, far below the lookup's bias (0.39 m),
+  // and the maps take half the memory of 24-bit ones.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_SHORT, nullptr);
   set_linear_clamped();
@@ -652,11 +662,6 @@ void GlRenderer::create_shadow_map(ShadowMap& m, int size) {
     Log::error("GlRenderer: the shadow framebuffer is incomplete; drawing without shadows");
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
-
-namespace {
-constexpr float kShadowDepth =
-    260.0f;  // metres of light travel covered, enough for the tallest block
-}  // namespace
 
 Mat4 GlRenderer::shadow_view_proj(const Vec3& centre, const Vec3& light_dir, float radius,
                                   int size) {
@@ -725,13 +730,12 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
   // The square moves in steps of an eighth of the radius, a whole number of texels.
   const float texel = 2.0f * radius / static_cast<float>(s.size);
   const float step = texel * static_cast<float>(std::max(1, s.size / 16));
-  // Its depth is measured from the anchor, covering 130 m either side of it along the light: a
-  // focus more than 40 m off the anchor that way is drawn afresh around a new one, so what lies
-  // within 90 m of the focus always casts (the town under the square, at the late-morning sun,
-  // lies within about 70 m).
+  // Its depth is measured from the anchor: a focus that has moved too far from it along the
+  // light is drawn afresh around a new one (kShadowAnchorSlack).
   const bool same_light = s.valid && light_dir == s.light_dir && radius == s.radius &&
                           batcher_.rebuilds() == s.rebuilds;
-  const bool anchored = same_light && std::abs(glm::dot(focus - s.anchor, light_dir)) <= 40.0f;
+  const bool anchored =
+      same_light && std::abs(glm::dot(focus - s.anchor, light_dir)) <= kShadowAnchorSlack;
   const Mat4 view = anchored ? s.view : shadow_light_view(focus, light_dir);
   const Vec2 centre = glm::round(Vec2(view * Vec4(focus, 1.0f)) / step) * step;
   const int dx = static_cast<int>(std::lround((centre.x - s.centre.x) / texel));
@@ -1024,6 +1028,7 @@ void GlRenderer::render_world_pass(int width, int height) {
     sh.set("u_ambient_ground", rgb(env.ambient_ground));
     sh.set("u_shadow_strength", shadow_strength);
     sh.set("u_shadow_texel", shadow_texel);
+    sh.set("u_shadow_bias", kShadowBias / kShadowDepth);
     sh.set("u_use_shadow", shadows ? 1 : 0);
     sh.set("u_use_fog", env.fog ? 1 : 0);
     sh.set("u_camera_pos", eye);
