@@ -1009,8 +1009,10 @@ void GlRenderer::render_world_pass(int width, int height) {
   blended.clear();
   for (const DrawItem& it : items) (it.material->transparent() ? blended : opaque).push_back(it);
   // Fewer texture and uniform changes when surfaces of one material follow each other, and
-  // within a material near to far, so the depth test spares the shading of what is hidden.
+  // within a material near to far, so the depth test spares the shading of what is hidden; what
+  // is drawn late (the ground) after the rest, which covers much of it.
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->draw_late() != b.material->draw_late()) return b.material->draw_late();
     if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
     return a.nearest < b.nearest;
   });

@@ -52,6 +52,11 @@ class Material {
   bool window_grid() const { return window_grid_; }
   void set_window_grid(bool b) { window_grid_ = b; }
 
+  // Drawn after the other opaque surfaces: for one that hides nothing but that much else
+  // covers (the ground), so the depth test spares the shading of its pixels they cover.
+  bool draw_late() const { return draw_late_; }
+  void set_draw_late(bool b) { draw_late_ = b; }
+
   // How many of the static batcher's chunks a side of this material's batches spans (1: the
   // batcher's own squares). Few triangles over a wide area draw cheaper in fewer, larger ones.
   int batch_chunks() const { return batch_chunks_; }
@@ -72,6 +77,7 @@ class Material {
   bool unlit_ = false;
   bool transparent_ = false;
   bool window_grid_ = false;
+  bool draw_late_ = false;
   int batch_chunks_ = 1;
 };
 

@@ -181,6 +181,15 @@ MeshRenderer& TownModels::add_static(Scene& scene, GameObject& o, MeshBuilder& m
   return o.add_component<MeshRenderer>(std::move(mesh), Material::vertex_lit(), true);
 }
 
+const std::shared_ptr<Material>& TownModels::ground_material() {
+  static const std::shared_ptr<Material> shared = [] {
+    auto m = std::make_shared<Material>("Ground");
+    m->set_draw_late(true);
+    return m;
+  }();
+  return shared;
+}
+
 WindowGrid TownModels::window_grid() {
   WindowGrid g;
   g.storey_height = kFloorHeight;

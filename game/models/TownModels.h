@@ -38,6 +38,9 @@ class TownModels {
   // paints them (a program of its own, so that nothing else pays for it). Returns `o`'s.
   static engine::MeshRenderer& add_static(engine::Scene& scene, engine::GameObject& o,
                                           engine::MeshBuilder& mb);
+  // The ground's: vertex-coloured and lit like the rest of the town, drawn after it (the roads,
+  // blocks and everything on them cover most of it).
+  static const std::shared_ptr<engine::Material>& ground_material();
   // How the buildings' windows look, for the renderer; and the town's environment with them.
   static engine::WindowGrid window_grid();
   static engine::Environment environment();

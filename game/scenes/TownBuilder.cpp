@@ -80,6 +80,7 @@ TownBuilder::Result TownBuilder::build(engine::Scene& scene, const TownLayout& t
     MeshBuilder mb;
     TownModels::ground(mb, {0, -0.02f, 0}, size, Palette::kGrassDark);
     GameObject& g = drawn(scene, root, "Ground", mb, centre);
+    g.get_component<engine::MeshRenderer>()->set_material(TownModels::ground_material());
     g.add_component<engine::BoxCollider>(Vec3(size, 2.0f, size), Vec3(0, -1.0f, 0));
   }
 

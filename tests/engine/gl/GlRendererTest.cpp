@@ -17,6 +17,7 @@
 #include "engine/gl/UiRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQuality.h"
@@ -273,6 +274,26 @@ TEST_F(GlRendererTest, AScrolledShadowMapMatchesOneDrawnAfreshAlongTheWay) {
   EXPECT_GT(scrolled, 10) << "the map was drawn whole each time";
   // The shadows came in on the way.
   EXPECT_GT(differing(first, frame()), 200);
+}
+
+// A material drawn late comes after the other opaque surfaces whatever its place among the
+// materials: on two coplanar quads (the later one wins the depth test there), the late one,
+// made first, shows.
+TEST_F(GlRendererTest, AMaterialDrawnLateComesAfterTheOtherOpaqueSurfaces) {
+  const auto late = std::make_shared<Material>("Late");
+  late->set_draw_late(true);
+  const auto plain = std::make_shared<Material>("Plain");
+  build([&](Scene& s) {
+    red_box_scene(s);
+    s.find("Box")->set_active(false);
+    for (const auto& [m, colour] : {std::pair{late, Color{0.9f, 0.1f, 0.1f, 1}},
+                                    std::pair{plain, Color{0.1f, 0.1f, 0.9f, 1}}}) {
+      MeshBuilder mb;
+      mb.quad_xz({0, 0.5f, -8}, {6, 6}, colour);
+      s.create(m->name()).add_component<MeshRenderer>(mb.build_shared(), m, true);
+    }
+  });
+  EXPECT_TRUE(at(frame(), kW / 2, kH / 2 + 15).red());  // 4 degrees below the horizon
 }
 
 TEST_F(GlRendererTest, StaticGeometryIsMergedIntoFewDrawCalls) {
