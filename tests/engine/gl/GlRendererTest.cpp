@@ -296,6 +296,25 @@ TEST_F(GlRendererTest, AMaterialDrawnLateComesAfterTheOtherOpaqueSurfaces) {
   EXPECT_TRUE(at(frame(), kW / 2, kH / 2 + 15).red());  // 4 degrees below the horizon
 }
 
+// The moving things go into their merged mesh near to far, so that the nearer hide the farther
+// from the depth test before these are shaded. Seen on two coplanar quads (where they overlap,
+// the one drawn later wins): the far one, made first, is drawn after the near one.
+TEST_F(GlRendererTest, MovingThingsAreMergedNearToFar) {
+  build([&](Scene& s) {
+    red_box_scene(s);
+    s.find("Box")->set_active(false);
+    MeshBuilder far, near;
+    far.quad_xz({0, 0.5f, -9}, {2, 2}, {0.9f, 0.1f, 0.1f, 1});
+    near.quad_xz({0, 0.5f, -7}, {6, 6}, {0.1f, 0.1f, 0.9f, 1});
+    s.create("Far").add_component<MeshRenderer>(far.build_shared());
+    s.create("Near").add_component<MeshRenderer>(near.build_shared());
+  });
+  const auto img = frame();
+  EXPECT_EQ(renderer_->dynamic_drawn(), 2);
+  EXPECT_TRUE(at(img, kW / 2, kH / 2 + 10).red());   // 3 degrees below the horizon: 9 m out
+  EXPECT_FALSE(at(img, kW / 2, kH / 2 + 30).red());  // 8 degrees: 4 m out, the near one alone
+}
+
 TEST_F(GlRendererTest, StaticGeometryIsMergedIntoFewDrawCalls) {
   build([](Scene& s) {
     red_box_scene(s);
