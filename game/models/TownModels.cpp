@@ -252,8 +252,24 @@ void TownModels::sidewalk(MeshBuilder& mb, const Vec3& c, const Vec2& size) {
 
 void TownModels::block_ground(MeshBuilder& mb, const Vec3& c, const Vec2& size,
                               float sidewalk_width) {
-  sidewalk(mb, c, size);
   const float hx = size.x * 0.5f, hz = size.y * 0.5f, k = 0.3f;
+  const Vec2 lot = size - Vec2(2.0f * sidewalk_width);
+  if (lot.x > 0 && lot.y > 0) {
+    // The pavement is a ring round the lot, which stands higher: a slab under the whole block
+    // had its top shaded under the lot's wherever the lot was drawn after it.
+    const float y = c.y + 0.075f, w = sidewalk_width;
+    using MB = MeshBuilder;
+    constexpr unsigned kFront = MB::kAllFaces & ~(MB::kNegY | MB::kNegZ);  // inner face: the lot
+    constexpr unsigned kBack = MB::kAllFaces & ~(MB::kNegY | MB::kPosZ);
+    // The side strips end against the front and back ones, and their inner faces on the lot.
+    constexpr unsigned kRight = MB::kPosX | MB::kPosY, kLeft = MB::kNegX | MB::kPosY;
+    mb.box({c.x, y, c.z + hz - w * 0.5f}, {size.x, 0.15f, w}, Palette::kSidewalk, kFront);
+    mb.box({c.x, y, c.z - hz + w * 0.5f}, {size.x, 0.15f, w}, Palette::kSidewalk, kBack);
+    mb.box({c.x + hx - w * 0.5f, y, c.z}, {w, 0.15f, lot.y}, Palette::kSidewalk, kRight);
+    mb.box({c.x - hx + w * 0.5f, y, c.z}, {w, 0.15f, lot.y}, Palette::kSidewalk, kLeft);
+  } else {
+    sidewalk(mb, c, size);
+  }
   mb.box({c.x, c.y + 0.08f, c.z + hz - k * 0.5f}, {size.x, 0.16f, k}, Palette::kCurb, false);
   mb.box({c.x, c.y + 0.08f, c.z - hz + k * 0.5f}, {size.x, 0.16f, k}, Palette::kCurb, false);
   // The side curbs end against the inner faces of the front and back ones.
@@ -263,7 +279,6 @@ void TownModels::block_ground(MeshBuilder& mb, const Vec3& c, const Vec2& size,
          kSides);
   mb.box({c.x - hx + k * 0.5f, c.y + 0.08f, c.z}, {k, 0.16f, size.y - 2 * k}, Palette::kCurb,
          kSides);
-  const Vec2 lot = size - Vec2(2.0f * sidewalk_width);
   if (lot.x > 0 && lot.y > 0)
     mb.box({c.x, c.y + 0.09f, c.z}, {lot.x, 0.18f, lot.y}, Palette::kGrass, false);
 }

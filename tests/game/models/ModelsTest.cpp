@@ -152,6 +152,34 @@ TEST(TownModels, DisposalSiteFenceIsClosedButForTheGate) {
   }
 }
 
+// A block's pavement is a ring round its lot: seen from above the block is closed, the
+// pavement's top at 0.15 m and the lot's at 0.18 m, and nothing of the pavement lies under the
+// lot (it would be shaded there, then covered).
+TEST(TownModels, ABlocksPavementIsARingRoundItsLot) {
+  MeshBuilder mb;
+  TownModels::block_ground(mb, {0, 0, 0}, {40, 30}, 4);
+  const Mesh& m = mb.mesh();
+  const Vec3 down{0, -1, 0};
+  struct Case {
+    float x, z;
+    bool pavement;
+  };
+  for (const Case& c : {Case{0, 14, true},
+                        {0, -14, true},
+                        {19, 0, true},
+                        {-19, 0, true},
+                        {17, 13, true},
+                        {-17.5f, -12.5f, true},
+                        {0, 0, false},
+                        {15.5f, 10.5f, false},
+                        {-15.5f, -10.5f, false}}) {
+    SCOPED_TRACE(::testing::Message() << "at " << c.x << ", " << c.z);
+    EXPECT_TRUE(hits(m, {c.x, 1, c.z}, down, 2));  // closed from above
+    // Just under the lot's top, over the pavement's.
+    EXPECT_EQ(hits(m, {c.x, 0.165f, c.z}, down, 0.03f), c.pavement);
+  }
+}
+
 TEST(DemoTown, BuildsATownWhoseStaticPartsMergeIntoFewBatches) {
   DemoTown::Objects objects;
   World w([&](Scene& s) { objects = DemoTown::build_town(s, kLooks); });
