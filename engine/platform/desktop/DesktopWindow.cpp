@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/ui/UiSystem.h"
 
@@ -29,6 +33,12 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& o, std::string
   // Mesa would then say on stderr, at every start, that the environment changed the option
   // ("ATTENTION: ..."); "silent" keeps that line out. A MESA_DEBUG the player set is kept.
   setenv("MESA_DEBUG", "silent", 0);
+#ifdef __GLIBC__
+  // That thread's allocations (the driver's data for the scenes it bins) would come from a
+  // malloc arena of its own: about 7 MiB more at the driving frame's peak (144 against 137).
+  // One arena for every thread of the process.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   if (!glfwInit()) return fail("no display (GLFW could not initialise)");
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
