@@ -668,19 +668,6 @@ void GlRenderer::create_shadow_map(ShadowMap& m, int size) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Mat4 GlRenderer::shadow_view_proj(const Vec3& centre, const Vec3& light_dir, float radius,
-                                  int size) {
-  const Vec3 up = std::abs(light_dir.y) > 0.99f ? Vec3(0, 0, 1) : kUp;
-  const float depth = kShadowDepth;
-  Mat4 view = glm::lookAt(centre - light_dir * (depth * 0.5f), centre, up);
-  // Snapping the centre to whole texels keeps shadow edges still while the truck moves.
-  const float texel = 2.0f * radius / static_cast<float>(size);
-  Vec4 c = view * Vec4(centre, 1.0f);
-  const Vec2 snapped = glm::floor(Vec2(c) / texel) * texel;
-  view = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(c), 0.0f)) * view;
-  return glm::ortho(-radius, radius, -radius, radius, 1.0f, depth) * view;
-}
-
 Mat4 GlRenderer::shadow_light_view(const Vec3& anchor, const Vec3& light_dir) {
   // Across the light, metres from the world's origin, so that where the square lies depends on
   // the focus alone; along it, from the anchor, at the middle of the depth covered.
@@ -754,14 +741,11 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
     s.view = view;
     s.centre = centre;
     s.view_proj = shadow_square(centre, radius) * view;
-    std::vector<DrawItem> casters;
-    collect(casters, s.view_proj, MeshRenderer::kWorld, true, Vec3(0.0f), true);
-    std::erase_if(casters, [](const DrawItem& it) { return it.batch == nullptr; });
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
     glViewport(0, 0, s.size, s.size);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    draw_shadow_casters(casters, s.view_proj);
+    draw_still_casters(s.view_proj);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     saved_.valid = false;  // what it saved is gone with the old picture
   } else {
@@ -784,7 +768,7 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
   std::vector<DrawItem>& casters = scratch_[0];
   casters.clear();
   // The moving things within that square, as the light sees them.
-  collect(casters, shadow_view_proj(focus, light_dir, radius * 0.5f, s.size / 2),
+  collect(casters, shadow_square(Vec2(s.view * Vec4(focus, 1.0f)), radius * 0.5f) * s.view,
           MeshRenderer::kWorld, true, Vec3(0.0f), false);
   if (casters.empty()) return;
   // Only the texels under the casters' bounds can change: those are saved (a truck's shadow is
@@ -815,6 +799,13 @@ void GlRenderer::render_shadow_map(const Vec3& focus, const Vec3& light_dir, flo
   draw_shadow_casters(casters, s.view_proj);
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::draw_still_casters(const Mat4& cull) {
+  std::vector<DrawItem> casters;
+  collect(casters, cull, MeshRenderer::kWorld, true, Vec3(0.0f), true);
+  std::erase_if(casters, [](const DrawItem& it) { return it.batch == nullptr; });
+  draw_shadow_casters(casters, static_shadow_.view_proj);
 }
 
 void GlRenderer::scroll_shadow_map(int dx, int dy) {
@@ -852,7 +843,6 @@ void GlRenderer::scroll_shadow_map(int dx, int dy) {
   glDepthMask(GL_TRUE);
   glEnable(GL_SCISSOR_TEST);
   const float texel = 2.0f * s.radius / static_cast<float>(n);
-  std::vector<DrawItem> casters;
   for (const Band& b : bands) {
     glScissor(b.x, b.y, b.w, b.h);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -860,11 +850,7 @@ void GlRenderer::scroll_shadow_map(int dx, int dy) {
     const Vec2 lo = s.centre - s.radius +
                     Vec2(static_cast<float>(b.x - 1), static_cast<float>(b.y - 1)) * texel;
     const Vec2 hi = lo + Vec2(static_cast<float>(b.w + 2), static_cast<float>(b.h + 2)) * texel;
-    const Mat4 band = glm::ortho(lo.x, hi.x, lo.y, hi.y, 1.0f, kShadowDepth) * s.view;
-    casters.clear();
-    collect(casters, band, MeshRenderer::kWorld, true, Vec3(0.0f), true);
-    std::erase_if(casters, [](const DrawItem& it) { return it.batch == nullptr; });
-    draw_shadow_casters(casters, s.view_proj);
+    draw_still_casters(glm::ortho(lo.x, hi.x, lo.y, hi.y, 1.0f, kShadowDepth) * s.view);
   }
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

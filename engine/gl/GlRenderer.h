@@ -104,8 +104,8 @@ class GlRenderer {
     float nearest = 0.0f;      // metres from the camera to the closest point of the bounds
     Aabb bounds;               // world space
     GlMesh* merged = nullptr;  // set for moving renderers merged into one world-space mesh
+    bool unshadowed = false;   // wholly outside the shadow map: drawn without looking it up
     // A batch drawn in part: these runs of `part_runs_` instead of all its ranges.
-    bool unshadowed = false;  // wholly outside the shadow map: drawn without looking it up
     bool in_part = false;
     std::uint32_t runs_first = 0, runs_count = 0;
     std::uint32_t triangles = 0;  // of those runs
@@ -163,7 +163,6 @@ class GlRenderer {
     Vec2 centre{0.0f};  // the square's centre in the light's view, metres
   };
   void create_shadow_map(ShadowMap& m, int size);
-  static Mat4 shadow_view_proj(const Vec3& centre, const Vec3& light_dir, float radius, int size);
   // The light's view looking at `anchor`, and the projection of the square of `radius` around
   // `centre` (metres in that view) onto the map.
   static Mat4 shadow_light_view(const Vec3& anchor, const Vec3& light_dir);
@@ -171,6 +170,8 @@ class GlRenderer {
   // Moves the still town's map by whole texels (dx, dy: how far the square moved, in texels)
   // and draws what came into it.
   void scroll_shadow_map(int dx, int dy);
+  // Draws into the still town's map, with its projection, the static casters inside `cull`.
+  void draw_still_casters(const Mat4& cull);
   void draw_shadow_casters(const std::vector<DrawItem>& casters, const Mat4& view_proj);
   // Copies a w x h block of depth texels from (fx, fy) of one map to (tx, ty) of another.
   static void copy_depth(const ShadowMap& from, int fx, int fy, const ShadowMap& to, int tx, int ty,

@@ -47,10 +47,6 @@ constexpr float kSillHalfWidth = 0.8f, kSillBottom = -0.96f, kSillTop = -0.84f, 
 // Storeys whose panes one window-grid face can carry (two bits each in a byte).
 constexpr int kStoreysPerFace = 4;
 
-// One wall, built as if it faced +z at distance `half_depth` from the centre and ran `length`
-// along x: a column of windows every `pitch` metres painted by the lit shader on the wall's
-// own face (see engine::WindowGrid), a plain strip above the top storey, and at the front the
-// door in place of the middle ground-floor window.
 // A broadleaf crown: a ball with a smaller tuft half sunk into it. What of each lies inside the
 // other is never seen, so it is not built.
 void crown(MeshBuilder& mb, const Vec3& centre, float radius, const Vec3& tuft_centre,
@@ -70,6 +66,10 @@ void crown(MeshBuilder& mb, const Vec3& centre, float radius, const Vec3& tuft_c
   mb.show_all();
 }
 
+// One wall, built as if it faced +z at distance `half_depth` from the centre and ran `length`
+// along x: a column of windows every `pitch` metres painted by the lit shader on the wall's
+// own face (see engine::WindowGrid), a plain strip above the top storey, and at the front the
+// door in place of the middle ground-floor window.
 void wall(MeshBuilder& mb, float length, float half_depth, int floors, bool door,
           const Color& color, Lcg& rng) {
   const int count = std::max(1, static_cast<int>((length - 1.2f) / 2.7f));

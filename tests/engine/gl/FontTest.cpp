@@ -86,8 +86,6 @@ TEST_F(FontTest, AtlasGrowsPastAsciiOnlyWhenATextNeedsIt) {
   }
 }
 
-// A file that is missing or empty leaves the font unloaded (texts are then not drawn), and a
-// good file loads again afterwards.
 // An image packed on a shared page sits inside a one-texel border that repeats its nearest
 // edge texel, so filtering at its edges reads what it read from a texture of its own: read
 // back from the page, for an RGBA image and a coverage one.
@@ -125,6 +123,8 @@ TEST_F(FontTest, APackedImageSitsInABorderRepeatingItsEdgeTexels) {
   }
 }
 
+// A file that is missing or empty leaves the font unloaded (texts are then not drawn), and a
+// good file loads again afterwards.
 TEST_F(FontTest, AMissingOrEmptyFileLeavesItUnloaded) {
   const auto dir = std::filesystem::temp_directory_path();
   const auto empty = dir / ("sw-font-empty-" + std::to_string(getpid()) + ".ttf");

@@ -94,6 +94,30 @@ void red_box_scene(Scene& s) {
   cam.add_component<Camera>(60.0f);
 }
 
+// The red box scene seen from 16 m up, the sun behind the box so that its shadow falls beyond
+// it, and a still blue post beside it.
+void box_and_post_from_above(Scene& s) {
+  red_box_scene(s);
+  GameObject& cam = *s.find("Camera");
+  cam.transform().set_local_position({0, 16, -12});
+  cam.transform().look_at({0, 0, -13});
+  s.find("Sun")->transform().set_local_rotation(euler_degrees(-45.0f, 10.0f, 0));
+  MeshBuilder post;
+  post.box({0, 1.5f, 0}, {1, 3, 1}, {0.2f, 0.3f, 0.9f, 1});
+  GameObject& p = s.create("Post");
+  p.transform().set_local_position({-4, 0, -10});
+  p.add_component<MeshRenderer>(post.build_shared(), nullptr, true);
+}
+
+// Pixels of two frames whose colours differ by more than 30 levels summed over r, g and b.
+int differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  int n = 0;
+  for (std::size_t i = 0; i + 3 < a.size(); i += 4)
+    if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 30)
+      ++n;
+  return n;
+}
+
 TEST_F(GlRendererTest, DrawsSkyAboveAndTheRedBoxWhereTheCameraLooks) {
   build(red_box_scene);
   const auto img = frame();
@@ -186,29 +210,12 @@ TEST_F(GlRendererTest, AMovedCasterLeavesNoShadowBehindAndTheStillOnesStay) {
   // the renderer that first draws them.
   auto scene = [&](Vec3 box_at) {
     build([&, box_at](Scene& s) {
-      red_box_scene(s);
-      GameObject& cam = *s.find("Camera");
-      cam.transform().set_local_position({0, 16, -12});
-      cam.transform().look_at({0, 0, -13});
-      s.find("Sun")->transform().set_local_rotation(euler_degrees(-45.0f, 10.0f, 0));
-      MeshBuilder post;
-      post.box({0, 1.5f, 0}, {1, 3, 1}, {0.2f, 0.3f, 0.9f, 1});
-      GameObject& p = s.create("Post");
-      p.transform().set_local_position({-4, 0, -10});
-      p.add_component<MeshRenderer>(post.build_shared(), nullptr, true);
+      box_and_post_from_above(s);
       box = s.find("Box");
       box->transform().set_local_position(box_at);
     });
   };
   scene({0, 0, -10});
-  auto differing = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-    int n = 0;
-    for (std::size_t i = 0; i + 3 < a.size(); i += 4)
-      if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) >
-          30)
-        ++n;
-    return n;
-  };
   const Vec3 focus{0, 0, -10};  // the still map stays put while the box moves
   renderer_->set_shadow_focus(focus);
   const auto before = frame();
@@ -230,27 +237,10 @@ TEST_F(GlRendererTest, AMovedCasterLeavesNoShadowBehindAndTheStillOnesStay) {
 TEST_F(GlRendererTest, AScrolledShadowMapMatchesOneDrawnAfreshAlongTheWay) {
   Light* sun = nullptr;
   build([&](Scene& s) {
-    red_box_scene(s);
-    GameObject& cam = *s.find("Camera");
-    cam.transform().set_local_position({0, 16, -12});
-    cam.transform().look_at({0, 0, -13});
+    box_and_post_from_above(s);
     sun = s.find("Sun")->get_component<Light>();
-    sun->transform().set_local_rotation(euler_degrees(-45.0f, 10.0f, 0));
-    MeshBuilder post;
-    post.box({0, 1.5f, 0}, {1, 3, 1}, {0.2f, 0.3f, 0.9f, 1});
-    GameObject& p = s.create("Post");
-    p.transform().set_local_position({-4, 0, -10});
-    p.add_component<MeshRenderer>(post.build_shared(), nullptr, true);
   });
   sun->set_shadows(true);
-  auto differing = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-    int n = 0;
-    for (std::size_t i = 0; i + 3 < a.size(); i += 4)
-      if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) >
-          30)
-        ++n;
-    return n;
-  };
   RenderQuality q = RenderQuality::of(QualityLevel::High);
   q.shadow_map_size = 1024;
   RenderQuality other = q;
