@@ -44,7 +44,6 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& o, std::string
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
   glfwWindowHint(GLFW_VISIBLE, o.visible ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
@@ -56,10 +55,20 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& o, std::string
     w = mode->width;
     h = mode->height;
   }
+  // The platform's own context first (GLX on X11, EGL on Wayland), then EGL. Under Mesa's
+  // software driver on X11 the GLX context hands each frame to the X server through shared
+  // memory, where EGL writes it down the server's socket: a bare clear-and-swap at 1280x720
+  // took 0.9-1.1 ms against 5.2-5.5, and the driving frame 20.5-21.5 against 24.3-25.3. A
+  // driver whose GLX cannot make an OpenGL ES context gets EGL, as before.
+  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
   GLFWwindow* window = glfwCreateWindow(w, h, o.title.c_str(), monitor, nullptr);
   if (!window) {
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    window = glfwCreateWindow(w, h, o.title.c_str(), monitor, nullptr);
+  }
+  if (!window) {
     glfwTerminate();
-    return fail("no OpenGL ES 3.0 context through EGL");
+    return fail("no OpenGL ES 3.0 context (neither the platform's own nor EGL)");
   }
   std::unique_ptr<DesktopWindow> win(new DesktopWindow());
   win->window_ = window;

@@ -13,9 +13,9 @@ namespace engine {
 
 class UiSystem;
 
-// The desktop window: GLFW with an OpenGL ES 3.0 context made through EGL (the same API the
-// browser's WebGL2 offers), mouse as the UI pointer, keyboard and gamepad state, focus and
-// resize notifications. One window per process.
+// The desktop window: GLFW with an OpenGL ES 3.0 context (the same API the browser's WebGL2
+// offers), made by the platform's own means or else through EGL; mouse as the UI pointer, keyboard
+// and gamepad state, focus and resize notifications. One window per process.
 class DesktopWindow {
  public:
   struct Options {

@@ -72,4 +72,20 @@ TEST_F(SkipwagonProgramTest, AutoplayInAWindowWritesAScreenshotOfTheWindowsSizeA
   EXPECT_FALSE(fs::is_empty(data));
 }
 
+// A display whose X server offers no GLX (the platform's own way to a context on X11): the
+// window is made through EGL instead, and the game plays and draws as before.
+TEST_F(SkipwagonProgramTest, AWindowIsMadeThroughEglOnADisplayWithoutGlx) {
+  SW_NEEDS_DEVICE(std::system("command -v xvfb-run >/dev/null 2>&1") == 0,
+                  "no xvfb-run to start a display without GLX");
+  const fs::path shot = dir_ / "shot.png", data = dir_ / "save";
+  const test::ProgramRun r =
+      test::run_program(program(),
+                        {"--size", "400x225", "--data-dir", data.string(), "--autoplay",
+                         "--missions", "1", "--screenshot", shot.string(), "--after", "2"},
+                        "xvfb-run -a -s '-screen 0 400x225x24 -extension GLX'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("wrote " + shot.string()), std::string::npos) << r.out;
+  EXPECT_EQ(test::slurp(shot).substr(1, 3), "PNG");
+}
+
 }  // namespace
