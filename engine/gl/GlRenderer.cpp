@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -316,6 +317,12 @@ void set_linear_clamped() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// Draw calls of the view between flushes under llvmpipe, which shades a scene only once it is
+// flushed: its rasteriser threads then shade the first calls while the dispatch thread bins the
+// next. A tiling GPU (most phones) would write its tiles out and read them back at each flush,
+// so other drivers get none.
+constexpr int kSoftwareFlushEvery = 6;
+
 }  // namespace
 
 GlRenderer::GlRenderer(int shadow_map_size)
@@ -340,6 +347,8 @@ GlRenderer::GlRenderer(int shadow_map_size)
   create_shadow_map(static_shadow_, shadow_size_);
   create_shadow_map(saved_.map, shadow_size_ / 2);
   ui_ = std::make_unique<UiRenderer>(textures_, draw_calls_);
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (renderer && std::strstr(renderer, "llvmpipe")) flush_every_ = kSoftwareFlushEvery;
 }
 
 GlRenderer::~GlRenderer() {
@@ -595,8 +604,9 @@ void GlRenderer::apply_material(GlShader& shader, const Material& m) {
   glBindTexture(GL_TEXTURE_2D, textures_.get(m.texture()).id);
 }
 
-void GlRenderer::draw_items(const std::vector<DrawItem>& items, GlShader* depth) {
+void GlRenderer::draw_items(const std::vector<DrawItem>& items, GlShader* depth, int flush_every) {
   const Material* current = nullptr;
+  int unflushed0 = draw_calls_;
   GlShader* shader = depth;
   for (const DrawItem& it : items) {
     GlMesh& gpu =
@@ -633,6 +643,10 @@ void GlRenderer::draw_items(const std::vector<DrawItem>& items, GlShader* depth)
       gpu.draw();
       ++draw_calls_;
       triangles_ += gpu.index_count() / 3;
+    }
+    if (flush_every > 0 && draw_calls_ - unflushed0 >= flush_every) {
+      glFlush();
+      unflushed0 = draw_calls_;
     }
   }
 }
@@ -1039,7 +1053,7 @@ void GlRenderer::render_world_pass(int width, int height) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
-  draw_items(opaque);
+  draw_items(opaque, nullptr, flush_every_);
   draw_sky(glm::inverse(view_proj), env, light_dir);
   if (!blended.empty()) {
     glEnable(GL_BLEND);

@@ -134,7 +134,9 @@ class GlRenderer {
   const std::vector<MeshRenderer*>& renderers();
   // With `depth`, positions only (a shadow map); else each item lit with its material, by the
   // lit program of the material's kind.
-  void draw_items(const std::vector<DrawItem>& items, GlShader* depth = nullptr);
+  // `flush_every`: draw calls between glFlush calls (0: none).
+  void draw_items(const std::vector<DrawItem>& items, GlShader* depth = nullptr,
+                  int flush_every = 0);
   void apply_material(GlShader& shader, const Material& m);
   // Runs `f` on each lit program, in use: the frame's uniforms go to all of them.
   template <class F>
@@ -228,6 +230,7 @@ class GlRenderer {
   GlShader depth_, sky_;
   GLuint empty_vao_ = 0;
   int shadow_size_;
+  int flush_every_ = 0;  // draw calls of the view between flushes; 0: none
   RenderQuality quality_;
   ShadowMap static_shadow_;
   // The still town's depth under the square the moving things were last drawn into (texels of
