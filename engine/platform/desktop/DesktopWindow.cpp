@@ -59,7 +59,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& o, std::string
   // software driver on X11 the GLX context hands each frame to the X server through shared
   // memory, where EGL writes it down the server's socket: a bare clear-and-swap at 1280x720
   // took 0.9-1.1 ms against 5.2-5.5, and the driving frame 20.5-21.5 against 24.3-25.3. A
-  // driver whose GLX cannot make an OpenGL ES context gets EGL, as before.
+  // driver whose GLX cannot make an OpenGL ES context gets EGL.
   glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
   GLFWwindow* window = glfwCreateWindow(w, h, o.title.c_str(), monitor, nullptr);
   if (!window) {
