@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +43,13 @@ class Prefs {
   // disk costs a few attempts a minute rather than one a frame.
   void commit_when_due(double real_seconds);
 
+  // How a copy that loaded the store while another copy held it settles a key that both
+  // changed, once it gets the store: from what it loaded (`base`, null when the key was
+  // absent), its own value and the one stored now. Keys without a rule take this copy's value.
+  using MergeRule = std::function<PrefValue(const PrefValue* base, const PrefValue& mine,
+                                            const PrefValue& theirs)>;
+  void set_merge_rule(std::string key, MergeRule rule);
+
   // Whether progress can be saved now (see PrefsBackend::status), for the game's notice.
   const SaveStatus& save_status() const { return status_; }
   // How often save_status().works has flipped since the store was built; a notice that
@@ -56,9 +65,18 @@ class Prefs {
  private:
   void set(std::string_view key, PrefValue value);
   void set_status(SaveStatus status);
+  void fail(SaveStatus reported);
+  // Gets the storage for this copy, loads it again and lays this copy's own changes since its
+  // load over what is stored now; false while another copy (or a fault) keeps it.
+  bool take_over();
 
   std::unique_ptr<PrefsBackend> backend_;
   PrefsData data_;
+  // False while this copy works on a store it loaded without holding it; `loaded_` is what it
+  // loaded then, so its own changes are the keys that differ from it.
+  bool holds_ = true;
+  PrefsData loaded_;
+  std::map<std::string, MergeRule, std::less<>> rules_;
   bool dirty_ = false;
   SaveStatus status_;
   int status_changes_ = 0;
