@@ -56,5 +56,7 @@ inline int run_main(int argc, char** argv) {
 
 }  // namespace bench
 
-#define SKIPWAGON_BENCHMARK_MAIN() \
-  int main(int argc, char** argv) { return bench::run_main(argc, argv); }
+#define SKIPWAGON_BENCHMARK_MAIN()      \
+  int main(int argc, char** argv) {     \
+    return bench::run_main(argc, argv); \
+  }

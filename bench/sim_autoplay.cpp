@@ -9,11 +9,11 @@
 // and each program's own peak memory (the child's maximum resident set, as `time -v` shows it).
 #include <benchmark/benchmark.h>
 
-#include "BenchMain.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include "BenchMain.h"
 
 #include <algorithm>
 #include <chrono>
