@@ -28,7 +28,7 @@ Prefs::Prefs(std::unique_ptr<PrefsBackend> backend) : backend_(std::move(backend
     if (!holds_) {
       loaded_ = data_;
       // Another copy keeps the store: ask again now and then, as after a failed save.
-      if (!status_.works) retry_delay_ = retry_wait_ = kFirstRetrySeconds;
+      if (!status_.works) retry_delay_ = retry_wait_ = kClaimRetrySeconds;
     }
   } catch (const std::exception& e) {
     Log::error("prefs: loading " + backend_->describe() + " failed (" + e.what() +
@@ -127,6 +127,8 @@ bool Prefs::take_over() {
 void Prefs::fail(SaveStatus reported) {
   retry_delay_ =
       retry_delay_ <= 0.0 ? kFirstRetrySeconds : std::min(retry_delay_ * 2.0, kMaxRetrySeconds);
+  // Asking for the store costs a lock call, not a write: the other copy's quitting is seen soon.
+  if (!holds_) retry_delay_ = kClaimRetrySeconds;
   retry_wait_ = retry_delay_;
   if (reported.works) reported = {false, "the save could not be written"};
   set_status(std::move(reported));

@@ -40,7 +40,9 @@ class Prefs {
   bool commit();
   // The runtime's end-of-frame call, with the frame's real step in seconds: commits when dirty,
   // but after a failed save waits before the next try (1 s, doubling up to 30 s), so a full
-  // disk costs a few attempts a minute rather than one a frame.
+  // disk costs a few attempts a minute rather than one a frame. A copy that another copy keeps
+  // out asks for the store every kClaimRetrySeconds, even with nothing to save, and loads it
+  // again once it has it (docs/prefs.md).
   void commit_when_due(double real_seconds);
 
   // How a copy that loaded the store while another copy held it settles a key that both
@@ -58,6 +60,8 @@ class Prefs {
 
   static constexpr double kFirstRetrySeconds = 1.0;
   static constexpr double kMaxRetrySeconds = 30.0;
+  // While another copy holds the store: how often this one asks for it.
+  static constexpr double kClaimRetrySeconds = 2.0;
 
   // The most recently constructed store that is still alive, or nullptr.
   static Prefs* current();

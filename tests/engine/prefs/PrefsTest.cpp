@@ -155,7 +155,7 @@ TEST_F(PrefsTest, ACopyThatLoadedWhileAnotherHeldTheStoreLoadsAgainBeforeItSaves
   storage_->held_elsewhere = false;
   int waited = 0;
   for (; prefs->dirty() && waited < 60; ++waited) prefs->commit_when_due(1.0);
-  EXPECT_LE(waited, 31) << "looks again at least every 30 s";
+  EXPECT_LE(waited, 3) << "asks again every 2 s";
   EXPECT_EQ(storage_->data, (PrefsData{{"coins", 1100},
                                        {"music", 1},
                                        {"name", "Bo"},

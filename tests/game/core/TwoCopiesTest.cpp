@@ -72,8 +72,8 @@ int exit_code(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Frames of the second copy until it saves, 1 s of real time each (the store's retry waits
-// double up to 30 s): two minutes of frames is more than any wait.
+// Frames of the second copy until it saves, 1 s of real time each (it asks for the store
+// every 2 s): two minutes of frames is far more than it needs.
 bool play_until_saved(Prefs& prefs) {
   for (int frame = 0; frame < 120; ++frame) {
     prefs.commit_when_due(1.0);
