@@ -35,7 +35,7 @@ EM_JS(int, sw_web_storage_set, (const char* key, const char* text), {
 EM_JS(int, sw_web_store_held, (), {
   const store = window.skipwagonPage && window.skipwagonPage.store;
   if (!store) return 1;
-  return store.held == = true ? 1 : store.held == = false ? 2 : 0;
+  return store.held == true ? 1 : store.held == false ? 2 : 0;
 });
 // clang-format on
 
