@@ -15,7 +15,7 @@
 #include "engine/gl/GlMesh.h"
 #include "engine/gl/GlShader.h"
 #include "engine/gl/GlTextures.h"
-#include "engine/gl/MinimapView.h"
+#include "engine/minimap/MinimapView.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
