@@ -120,6 +120,8 @@ class GameRuntime {
   engine::UiSystem& ui() { return ui_; }
   engine::PhysicsWorld& physics() { return physics_; }
   SceneLookups& lookups() { return lookups_; }
+  // The render quality's choice; null without a renderer.
+  const QualityChoice* quality() const { return quality_ ? &*quality_ : nullptr; }
   // Wall time of each step of the set-up, ms, in order: "engine", "sprites" (the renderer's
   // share), "content" (when loaded here), "scenes" (where the wait for the first frame goes).
   const std::vector<std::pair<const char*, double>>& setup_phases() const { return phases_; }
