@@ -440,16 +440,18 @@ bool FilePrefsBackend::save(const PrefsData& data) {
   return false;
 }
 
-std::filesystem::path FilePrefsBackend::default_dir() {
+std::filesystem::path FilePrefsBackend::default_dir(std::string_view app_id) {
+  const fs::path app(app_id);
   // The XDG base-directory rules say a relative XDG_DATA_HOME is invalid and must be ignored.
   const char* data_home = std::getenv("XDG_DATA_HOME");
   if (data_home != nullptr && fs::path(data_home).is_absolute()) {
-    return fs::path(data_home) / "skipwagon";
+    return fs::path(data_home) / app;
   }
   const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / "skipwagon";
-  Log::warning("prefs: neither XDG_DATA_HOME nor HOME is set; keeping preferences in ./skipwagon");
-  return fs::path("skipwagon");
+  if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / app;
+  Log::warning("prefs: neither XDG_DATA_HOME nor HOME is set; keeping preferences in ./" +
+               app.string());
+  return app;
 }
 
 std::string FilePrefsBackend::encode(const PrefsData& data) {

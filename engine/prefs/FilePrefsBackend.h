@@ -52,9 +52,9 @@ class FilePrefsBackend : public PrefsBackend {
   // a log line (never the file's own bytes unescaped).
   static std::string decode(std::string_view bytes, PrefsData& out);
 
-  // $XDG_DATA_HOME/skipwagon when XDG_DATA_HOME is set and absolute, else
-  // $HOME/.local/share/skipwagon.
-  static std::filesystem::path default_dir();
+  // The folder of the application `app_id`: $XDG_DATA_HOME/<app_id> when XDG_DATA_HOME is set
+  // and absolute, else $HOME/.local/share/<app_id>.
+  static std::filesystem::path default_dir(std::string_view app_id);
 
   // The text decode() reads back: the browser's storage keeps the same text in one item.
   static std::string encode(const PrefsData& data);

@@ -14,7 +14,7 @@ namespace engine {
 // shows; the game plays on with its in-memory copy.
 class WebPrefsBackend : public PrefsBackend {
  public:
-  explicit WebPrefsBackend(std::string key = "skipwagon.prefs") : key_(std::move(key)) {}
+  explicit WebPrefsBackend(std::string key) : key_(std::move(key)) {}
 
   PrefsData load() override;
   bool save(const PrefsData& data) override;

@@ -440,16 +440,16 @@ TEST_F(DefaultDirTest, PrefersAnAbsoluteXdgDataHomeOverHome) {
     fs::path expected;
   };
   const Case cases[] = {
-      {"/data/xdg", "/data/xdg/skipwagon"},
-      {std::nullopt, "/home/ana/.local/share/skipwagon"},
-      {"", "/home/ana/.local/share/skipwagon"},
-      {"relative/xdg", "/home/ana/.local/share/skipwagon"},
+      {"/data/xdg", "/data/xdg/some-app"},
+      {std::nullopt, "/home/ana/.local/share/some-app"},
+      {"", "/home/ana/.local/share/some-app"},
+      {"relative/xdg", "/home/ana/.local/share/some-app"},
   };
   put("HOME", "/home/ana");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xdg.value_or("(unset)"));
     put("XDG_DATA_HOME", c.xdg);
-    EXPECT_EQ(FilePrefsBackend::default_dir(), c.expected);
+    EXPECT_EQ(FilePrefsBackend::default_dir("some-app"), c.expected);
   }
 }
 
