@@ -9,6 +9,9 @@ may also use what the modules it lists depend on (it tests them in their setting
 built differently per platform (the GL renderer: desktop and browser) is held to the
 dependencies that every one of its declarations lists.
 
+The engine knows nothing of the game: no file under engine/ names it (its application id,
+game::kAppId in game/sim/GameRuntime.h), in any case.
+
     scripts/check-includes.py [ROOT]     (default: the checkout this script is in)
 """
 import os
@@ -84,6 +87,26 @@ def closure(by_target, deps):
     return seen
 
 
+def engine_naming_the_game():
+    runtime = os.path.join(ROOT, "game", "sim", "GameRuntime.h")
+    if not os.path.exists(runtime):
+        return []
+    hit = re.search(r'kAppId\s*=\s*"([^"]+)"', open(runtime, encoding="utf-8").read())
+    if not hit:
+        return [f"{os.path.relpath(runtime, ROOT)}: no kAppId to check engine/ against"]
+    name = hit.group(1).lower()
+    found = []
+    for dirpath, _, files in os.walk(os.path.join(ROOT, "engine")):
+        for file in sorted(files):
+            path = os.path.join(dirpath, file)
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    if name in line.lower():
+                        found.append(f"{os.path.relpath(path, ROOT)}:{number}: the engine names "
+                                     f"the game ('{name}'): take it from the game at set-up")
+    return found
+
+
 def main():
     modules = read_modules()
     libraries = [m for m in modules if not m.folder.startswith("tests/")]
@@ -115,11 +138,13 @@ def main():
                             problems.append(
                                 f"{path}:{number}: includes {header} of {home.target}, "
                                 f"which {m.target} does not list in DEPS")
+    problems += engine_naming_the_game()
     for p in problems:
         print(p)
     if problems:
-        print(f"check-includes: {len(problems)} include(s) outside the declared dependencies "
-              "(add the module to DEPS in CMake, or include something the module may use)")
+        print(f"check-includes: {len(problems)} problem(s): an include outside the declared "
+              "dependencies (add the module to DEPS in CMake, or include something the module "
+              "may use), or the game's name in the engine")
         return 1
     return 0
 
