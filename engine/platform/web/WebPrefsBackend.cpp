@@ -30,7 +30,7 @@ EM_JS(int, sw_web_storage_set, (const char* key, const char* text), {
     return full ? 2 : 1;
   }
 });
-// Whether this tab holds the store (the page's script keeps page.store.held): 1 it does,
+// Whether this tab holds the store (the page's script object keeps page.store.held): 1 it does,
 // 2 another tab does, 0 not known yet. A page without the lock is the only tab there is.
 EM_JS(int, sw_web_store_held, (const char* page_object), {
   const page = window[UTF8ToString(page_object)];

@@ -14,9 +14,9 @@ namespace engine {
 // shows; the game plays on with its in-memory copy.
 class WebPrefsBackend : public PrefsBackend {
  public:
-  // `page_object`: the page script's object (window[page_object]) whose store.held says whether
-  // this tab holds the store; "" for a page with no other tabs to share it with.
-  explicit WebPrefsBackend(std::string key, std::string page_object = "")
+  // `key`: the localStorage item; `page_object`: the page's script object, window[page_object],
+  // whose store.held says whether this tab holds the store.
+  WebPrefsBackend(std::string key, std::string page_object)
       : key_(std::move(key)), page_object_(std::move(page_object)) {}
 
   PrefsData load() override;
