@@ -2,6 +2,7 @@
 
 #include "NeedsDevice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -254,3 +255,55 @@ TEST_F(GameScreenshotsTest, FromTheConsentQuestionToAFinishedAndAFailedMission) 
 }
 
 }  // namespace
+
+// What a browser asks of the renderer when it takes the page's WebGL context away and gives a
+// new one: every GL object let go, then all made again from what the renderer keeps. Mid-mission
+// (the town and its shadows, the minimap, the HUD's texts and sprites) the frame after is the
+// frame before, byte for byte; in between, frames draw nothing and a quality change waits.
+TEST_F(GameScreenshotsTest, EveryGlObjectReleasedAndRestoredGivesTheSameFrame) {
+  e().load_scene(game::kGamePlayScene);
+  run(1);
+  tap("SkipCutscene");
+  run(1);
+  ASSERT_TRUE(tap("GotIt"));
+  run(1);
+  ASSERT_TRUE(tap("GotIt"));
+  run(1);
+  auto* truck = e().find("Truck0")->get_component<engine::TruckController>();
+  engine::DriverInput go;
+  go.throttle = 0.7f;
+  truck->set_input_override(go);
+  run(3);
+  auto capture = [&] {
+    renderer->render_frame(kW, kH, ui.get(), game::MinimapFraming::views(e()));
+    return engine::Screenshot::capture(kW, kH);
+  };
+  // Two frames, so what the first one draws afresh (the shadow map, the minimap's layer) is
+  // settled as it is on every later frame.
+  capture();
+  const engine::Screenshot before = capture();
+  ASSERT_GE(colours(before, rect("MinimapFrame")), 3) << "the minimap shows the town";
+  ASSERT_GT(whiteish(before, rect("Timer")), 30) << "the countdown is on screen";
+
+  renderer->release_gpu();
+  const engine::RenderQuality quality = renderer->quality();
+  engine::RenderQuality smaller = quality;
+  smaller.shadow_map_size = quality.shadow_map_size / 2;
+  renderer->set_quality(smaller);
+  renderer->set_quality(quality);
+  renderer->render_frame(kW, kH, ui.get(), game::MinimapFraming::views(e()));
+  EXPECT_EQ(renderer->draw_calls(), 0) << "a released renderer drew";
+  renderer->restore_gpu();
+
+  const engine::Screenshot after = capture();
+  ASSERT_EQ(after.rgba.size(), before.rgba.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < before.rgba.size(); i += 4)
+    if (!std::equal(&before.rgba[i], &before.rgba[i] + 4, &after.rgba[i])) ++differing;
+  EXPECT_EQ(differing, 0u) << "pixels that differ after the restore";
+  if (differing) {
+    after.write_png("restored-frame.png");
+    before.write_png("frame-before-release.png");
+  }
+  for (const auto& line : log.lines()) EXPECT_EQ(line.find("GlShader"), std::string::npos) << line;
+}
