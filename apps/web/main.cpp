@@ -77,6 +77,7 @@ struct App {
   double last_ms = 0.0;
   double real_seconds = 0.0;
   bool tilt_fallback_told = false;
+  bool hold_time = false;      // a test's hook keeps the game's clock still (skipwagon_hold_time)
   game::SceneLookups lookups;  // for the page hooks: buttons by binding, the truck
   std::string hook_text;       // the last text handed to a page hook
 };
@@ -108,6 +109,7 @@ void frame() {
   }
   app.page->poll(engine::InputState::current());
   fall_back_from_tilt(app);
+  if (app.hold_time) rt.engine().set_time_scale(0.0);
   rt.engine().step(dt);
   const engine::Vec2 fb = app.page->framebuffer_size();
   const auto maps = game::MinimapFraming::views(rt.engine());
@@ -200,6 +202,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_quality() {
   return g_app->hook_text.c_str();
 }
 
+// For pictures that must match: the game's clock (scaled time) held still from the next frame on
+// whatever the game asks (a resumed pause sets it going), while the UI's own animations run;
+// let go, it runs at the normal rate.
+extern "C" EMSCRIPTEN_KEEPALIVE void skipwagon_hold_time(int on) {
+  if (!g_app) return;
+  g_app->hold_time = on != 0;
+  if (!on) g_app->runtime->engine().set_time_scale(1.0);
+}
+
+// Puts the driven truck on the current destination, as the tests' shortcut for driving there;
+// false when there is no truck or no destination.
+extern "C" EMSCRIPTEN_KEEPALIVE int skipwagon_truck_to_destination() {
+  engine::TruckController* truck = g_app ? g_app->lookups.truck() : nullptr;
+  const auto at = g_app ? g_app->lookups.destination() : std::nullopt;
+  if (!truck || !at) return 0;
+  truck->game_object().transform().set_position(*at + engine::Vec3(0.0f, 0.8f, 0.0f));
+  return 1;
+}
+
 int main() {
   engine::DataRoot::set(kDataFolder);
   std::string error;
@@ -232,6 +253,8 @@ int main() {
   app.animation = std::make_unique<engine::AnimationSystem>(e);
   app.page->attach_ui(&app.ui);
   app.renderer = std::make_unique<engine::GlRenderer>();
+  app.page->on_context(
+      [&app](bool lost) { lost ? app.renderer->release_gpu() : app.renderer->restore_gpu(); });
   game::GameSprites::install(*app.renderer);
   app.quality = std::make_unique<game::QualityChoice>(
       app.runtime->prefs(), std::nullopt, true,

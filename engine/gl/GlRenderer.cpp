@@ -29,6 +29,8 @@ UiRenderer& GlRenderer::ui() {
 
 void GlRenderer::release_gpu() {
   if (released_) return;
+  // The program in use would only be flagged for deletion, and live on until another is used.
+  glUseProgram(0);
   ui_->release();
   minimap_.release();
   world_.release();

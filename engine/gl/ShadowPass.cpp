@@ -47,6 +47,8 @@ void ShadowPass::set_size(int size) {
 void ShadowPass::release() {
   release(static_);
   release(saved_.map);
+  merged_.clear();
+  depth_.release();
   saved_.valid = false;
   released_ = true;
 }
@@ -54,6 +56,7 @@ void ShadowPass::release() {
 void ShadowPass::restore() {
   release();
   released_ = false;
+  depth_.restore();
   create(static_, size_);
   create(saved_.map, size_ / 2);
   redraw_ = static_.valid;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
+
 #include "NeedsDevice.h"
 
 #include <algorithm>
@@ -286,6 +288,17 @@ TEST_F(GameScreenshotsTest, EveryGlObjectReleasedAndRestoredGivesTheSameFrame) {
   ASSERT_GT(whiteish(before, rect("Timer")), 30) << "the countdown is on screen";
 
   renderer->release_gpu();
+  // Nothing is left behind: an object kept would be dead in a browser's new context.
+  std::vector<std::string> kept;
+  for (GLuint id = 1; id < 4096; ++id) {
+    if (glIsBuffer(id)) kept.push_back("buffer " + std::to_string(id));
+    if (glIsTexture(id)) kept.push_back("texture " + std::to_string(id));
+    if (glIsVertexArray(id)) kept.push_back("vertex array " + std::to_string(id));
+    if (glIsProgram(id)) kept.push_back("program " + std::to_string(id));
+    if (glIsFramebuffer(id)) kept.push_back("framebuffer " + std::to_string(id));
+    if (glIsRenderbuffer(id)) kept.push_back("renderbuffer " + std::to_string(id));
+  }
+  EXPECT_TRUE(kept.empty()) << "kept after release_gpu(): " << ::testing::PrintToString(kept);
   const engine::RenderQuality quality = renderer->quality();
   engine::RenderQuality smaller = quality;
   smaller.shadow_map_size = quality.shadow_map_size / 2;
