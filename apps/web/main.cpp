@@ -230,7 +230,8 @@ int main() {
   app.view = std::make_unique<game::GameView>(*app.renderer);
   game::GameRuntime::Desc desc;
   // The store loads here, before the first frame.
-  desc.store = std::make_unique<engine::WebPrefsBackend>(game::AppNames::storage_key());
+  desc.store = std::make_unique<engine::WebPrefsBackend>(game::AppNames::storage_key(),
+                                                         game::AppNames::page_object());
   // Web Audio behind OpenAL; the browser lets it sound from the first tap, click or key.
   desc.audio = engine::OpenALAudioDevice::open_or_silent();
   desc.platform = std::make_unique<engine::WebPlatform>(game::AppNames::page_object());
