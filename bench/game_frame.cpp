@@ -13,8 +13,10 @@
 #include "BenchMain.h"
 
 #include "FrameBench.h"
+#include "PlainRenderer.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -27,6 +29,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/desktop/DesktopWindow.h"
+#include "engine/platform/desktop/Screenshot.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/TruckController.h"
 #include "game/models/sprites/GameSprites.h"
@@ -102,6 +105,60 @@ void BM_ClearAndSwap(benchmark::State& state) {
   bench::clear_and_swap(state);
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The plain forward renderer (PlainRenderer.h) in the same window: what the game's frame is
+// held against. Its medians (wall, all threads' CPU) are kept for the ratios of the driving
+// frames measured after it.
+struct PlainFigures {
+  double wall_ms = 0.0, all_cpu_ms = 0.0;
+};
+PlainFigures& plain_still() {
+  static PlainFigures f;
+  return f;
+}
+
+void plain_frame(benchmark::State& state, bool redraw_shadow) {
+  auto* w = window();
+  if (!w) {
+    state.SkipWithError("no display");
+    return;
+  }
+  bench::reset_peak_rss();
+  bench::PlainRenderer plain(redraw_shadow);
+  const engine::Vec2 fb = w->framebuffer_size();
+  double t_s = 0.0;
+  for (int i = 0; i < 30; ++i, t_s += kDt)
+    plain.frame(t_s, static_cast<int>(fb.x), static_cast<int>(fb.y));
+  glFinish();
+  bench::FrameTimes t;
+  bench::PlainRenderer::Stats stats;
+  for (auto _ : state) {
+    t.begin();
+    w->poll_events();
+    stats = plain.frame(t_s, static_cast<int>(fb.x), static_cast<int>(fb.y));
+    t_s += kDt;
+    w->swap_buffers();
+    t.end();
+  }
+  // To look at what the game is held against: SKIPWAGON_PLAIN_SHOT=DIR writes the last frame.
+  if (const char* dir = std::getenv("SKIPWAGON_PLAIN_SHOT")) {
+    plain.frame(t_s, static_cast<int>(fb.x), static_cast<int>(fb.y));
+    engine::Screenshot::capture(static_cast<int>(fb.x), static_cast<int>(fb.y))
+        .write_png(std::string(dir) + (redraw_shadow ? "/plain-redrawn.png" : "/plain-still.png"));
+  }
+  bench::report(state, t);
+  state.counters["draw_calls"] = stats.draw_calls;
+  state.counters["ktris"] = static_cast<double>(stats.triangles) / 1e3;
+  if (!redraw_shadow) plain_still() = {bench::median(t.wall), bench::median(t.all_cpu)};
+}
+void BM_PlainFrameShadowRedrawn(benchmark::State& state) {
+  plain_frame(state, true);
+}
+BENCHMARK(BM_PlainFrameShadowRedrawn)->Unit(benchmark::kMillisecond)->Iterations(180);
+void BM_PlainFrameShadowStill(benchmark::State& state) {
+  plain_frame(state, false);
+}
+BENCHMARK(BM_PlainFrameShadowStill)->Unit(benchmark::kMillisecond)->Iterations(180);
 
 // At the given render quality (high unless named: the picture a player gets by default).
 void driving_frame(benchmark::State& state, engine::QualityLevel level) {
@@ -181,6 +238,11 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
     speed_sum += truck_kmh();
   }
   bench::report(state, t);
+  if (plain_still().wall_ms > 0.0 && !t.wall.empty()) {
+    // Against the plain renderer whose shadow map is never redrawn: at most 1 is the goal.
+    state.counters["wall_x_plain"] = bench::median(t.wall) / plain_still().wall_ms;
+    state.counters["all_cpu_x_plain"] = bench::median(t.all_cpu) / plain_still().all_cpu_ms;
+  }
   const double n = frames > 0 ? frames : 1;
   state.counters["draw_calls"] =
       (sum.shadow.draw_calls + sum.world.draw_calls + sum.minimap.draw_calls + sum.ui.draw_calls) /
