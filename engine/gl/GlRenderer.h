@@ -89,6 +89,7 @@ class GlRenderer {
   MinimapPass minimap_;
   std::unique_ptr<UiRenderer> ui_;
   RenderQuality quality_;
+  std::vector<Rect> covered_;
 };
 
 }  // namespace engine
