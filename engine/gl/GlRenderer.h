@@ -100,6 +100,7 @@ class GlRenderer {
   MinimapPass minimap_;
   std::unique_ptr<UiRenderer> ui_;
   RenderQuality quality_;
+  std::vector<Rect> covered_;
   bool released_ = false;
 };
 
