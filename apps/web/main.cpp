@@ -24,6 +24,7 @@
 #include "engine/platform/web/WebPage.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebPrefsBackend.h"
+#include "engine/render/DynamicResolution.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -55,6 +56,15 @@ EM_JS(int, sw_web_tilt_refused, (),
 EM_JS(void, sw_web_tilt_fallback, (), {
   if (window.skipwagonPage) window.skipwagonPage.tiltFallback();
 });
+// Whether the 3D view's resolution follows the frame budget (false: ?scale=off, or the page's
+// setDynamicScale(false)); the level and scale in use, for the page's hook.
+EM_JS(int, sw_web_dynamic_scale, (),
+      { return (window.skipwagonPage && window.skipwagonPage.dynamicScale == false) ? 0 : 1; });
+EM_JS(void, sw_web_render_report, (const char* level, double scale), {
+  if (!window.skipwagonPage) return;
+  window.skipwagonPage.quality = UTF8ToString(level);
+  window.skipwagonPage.resolutionScale = scale;
+});
 // clang-format on
 
 namespace {
@@ -74,6 +84,11 @@ struct App {
   std::unique_ptr<engine::GlRenderer> renderer;
   // A phone whose first mission runs slowly plays on at a cheaper level (shown in the console).
   std::unique_ptr<game::QualityChoice> quality;
+  // On top of the level, while driving: the 3D view's share of the drawing buffer that keeps
+  // the frame within its budget. Held at 1 while the level is still being measured.
+  engine::DynamicResolution resolution;
+  float reported_scale = -1.0f;
+  engine::QualityLevel reported_level = engine::QualityLevel::High;
   double last_ms = 0.0;
   double real_seconds = 0.0;
   bool tilt_fallback_told = false;
@@ -94,6 +109,20 @@ void fall_back_from_tilt(App& app) {
   app.tilt_fallback_told = true;
 }
 
+void follow_frame_budget(App& app, double dt, bool driving) {
+  if (sw_web_dynamic_scale() && !app.quality->probing())
+    app.resolution.frame(dt, driving);
+  else
+    app.resolution.reset();
+  const float scale = app.resolution.scale();
+  app.renderer->set_view_scale(scale);
+  const engine::QualityLevel level = app.quality->level();
+  if (scale == app.reported_scale && level == app.reported_level) return;
+  app.reported_scale = scale;
+  app.reported_level = level;
+  sw_web_render_report(engine::RenderQuality::name(level), scale);
+}
+
 void frame() {
   App& app = *g_app;
   const double now = emscripten_get_now();
@@ -112,6 +141,7 @@ void frame() {
   const engine::Vec2 fb = app.page->framebuffer_size();
   const auto maps = game::MinimapFraming::views(rt.engine());
   app.quality->frame(dt, !maps.empty());
+  follow_frame_budget(app, dt, !maps.empty());
   app.renderer->render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &app.ui, maps);
 }
 
@@ -190,12 +220,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_controls() {
 
 // The render quality: {"level": "low" | "medium" | "high", "probing": true while the first
 // driving frames are still being measured, "scale": the share of the canvas's width the 3D view
-// is drawn at}.
+// is drawn at (the level's times the frame budget's), "dynamic": the frame budget's share}.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_quality() {
   if (!g_app) return "null";
   g_app->hook_text = nlohmann::json{{"level", engine::RenderQuality::name(g_app->quality->level())},
                                     {"probing", g_app->quality->probing()},
-                                    {"scale", g_app->renderer->quality().resolution_scale}}
+                                    {"scale", g_app->renderer->quality().resolution_scale *
+                                                  g_app->renderer->view_scale()},
+                                    {"dynamic", g_app->renderer->view_scale()}}
                          .dump();
   return g_app->hook_text.c_str();
 }

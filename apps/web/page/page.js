@@ -257,8 +257,21 @@
   function takeWaitingBuild(registration) {
     const waiting = registration && registration.waiting;
     if (!waiting || !navigator.serviceWorker.controller) return false;
-    navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
-    waiting.postMessage('activate');
+    let reloading = false;
+    const reload = () => {
+      if (reloading) return;
+      reloading = true;
+      location.reload();
+    };
+    navigator.serviceWorker.addEventListener('controllerchange', reload, { once: true });
+    waiting.addEventListener('statechange', () => waiting.state === 'activated' && reload());
+    // Asked again while it waits: a message to a worker the browser is just stopping is lost.
+    const ask = () => {
+      if (reloading || waiting.state !== 'installed') return;
+      waiting.postMessage('activate');
+      setTimeout(ask, 1000);
+    };
+    ask();
     return true;
   }
 
@@ -352,6 +365,6 @@
   (worker ? navigator.serviceWorker.getRegistration().catch(() => null) : Promise.resolve(null))
     .then((r) => {
       if (!takeWaitingBuild(r)) startGame();
-      else setTimeout(() => { if (!window.Module) startGame(); }, 5000);  // it never activated
+      else setTimeout(() => { if (!window.Module) startGame(); }, 10000);  // it never activated
     });
 })();

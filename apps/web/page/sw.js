@@ -47,7 +47,8 @@ self.addEventListener('activate', (event) => {
 });
 
 self.addEventListener('message', (event) => {
-  if (event.data === 'activate') self.skipWaiting();
+  // Held open until done: an idle worker may be stopped as soon as its event returns.
+  if (event.data === 'activate') event.waitUntil(self.skipWaiting());
 });
 
 self.addEventListener('fetch', (event) => {

@@ -9,7 +9,8 @@
 //   display-mode fullscreen), with only its own cache left;
 // - a first visit on a slow link (1.6 Mbit/s, 150 ms round trip) against the game's own
 //   server: the bytes on the wire, a loading bar that measures every download and never reads
-//   100 % before the game runs, and the time to the menu (printed, not asserted).
+//   100 % before the game runs, and the time to the menu (printed, not asserted);
+// - the page's hook reports the quality level and the 3D view's resolution scale.
 //   node phone-app.test.js SITE_DIR SHOT_DIR
 'use strict';
 const assert = require('assert');
@@ -140,6 +141,19 @@ async function goHeldThroughPause(g, how) {
 
 // On another origin of the same server (localhost, not 127.0.0.1): nothing stored or cached
 // there, a first visit, whose first screen is the consent question.
+// The page's hook reports the level and the 3D view's scale, and switching the scaling off
+// (as the benchmark does for its baseline) brings the view back to its level's full size.
+async function scaleReport(g) {
+  const report = () => g.eval('[window.skipwagonPage.quality, window.skipwagonPage.resolutionScale]');
+  const [level, scale] = await report();
+  assert.ok(['low', 'medium', 'high'].includes(level), `a level: ${level}`);
+  assert.ok(scale >= 0.5 && scale <= 1, `a scale between the floor and full size: ${scale}`);
+  console.log(`driving at ${level}, 3D view scale ${scale}`);
+  await g.eval('window.skipwagonPage.setDynamicScale(false)');
+  await g.page.waitForFunction(() => window.skipwagonPage.resolutionScale === 1, null, { timeout: 10000, polling: 100 });
+  await g.eval('window.skipwagonPage.setDynamicScale(true)');
+}
+
 async function slowLink(ctx, url) {
   const page = await ctx.newPage();
   const cdp = await ctx.newCDPSession(page);
@@ -224,9 +238,12 @@ async function slowLink(ctx, url) {
     assert.ok(await g.page.isHidden('#install'), 'the game asked once: no Install button again');
     await g.sleep(2);
     await g.shot('web-offline-start');
+    g.shots = null;  // the journey's pictures of these screens are the ones kept
     await toMissionOne(g);
+    g.shots = shots;
     await goHeldThroughPause(g, 'button');
     await goHeldThroughPause(g, 'hidden');
+    await scaleReport(g);
 
     // The network back, with a new build on the server: it installs behind the running game.
     handler = createHandler(next);
@@ -253,7 +270,13 @@ async function slowLink(ctx, url) {
     await g.cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'display-mode', value: 'fullscreen' }] });
     await g.page.reload();
     await g.page.waitForFunction((v) => window.skipwagonPage && window.skipwagonPage.version === v && window.skipwagonPage.started,
-      v2, { timeout: 60000, polling: 250 });
+      v2, { timeout: 60000, polling: 250 }).catch(async (e) => {
+      const seen = await g.eval(`navigator.serviceWorker.getRegistration().then((r) => JSON.stringify({
+        page: window.skipwagonPage && window.skipwagonPage.version, started: window.skipwagonPage && window.skipwagonPage.started,
+        active: r && r.active && r.active.state, waiting: r && r.waiting && r.waiting.state,
+        installing: r && r.installing && r.installing.state, controlled: !!navigator.serviceWorker.controller }))`);
+      throw new Error(`the next start did not run build ${v2}: ${seen} (${e.message})`);
+    });
     await toMenu(g, 'the main menu of the new build');
     assert.ok(await g.page.isHidden('#update'), 'nothing left to update');
     assert.deepStrictEqual(await g.eval('caches.keys()'), [`skipwagon-${v2}`], 'the old build\'s cache is gone');
