@@ -10,11 +10,11 @@
 #include "engine/gl/FrameStats.h"
 #include "engine/gl/GlTextures.h"
 #include "engine/gl/MinimapPass.h"
-#include "engine/gl/MinimapView.h"
 #include "engine/gl/SceneDraw.h"
 #include "engine/gl/ShadowPass.h"
 #include "engine/gl/SkyPass.h"
 #include "engine/gl/WorldPass.h"
+#include "engine/minimap/MinimapView.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/StaticBatcher.h"
 

@@ -9,8 +9,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/gl/GlMesh.h"
-#include "engine/gl/MinimapView.h"
 #include "engine/gl/SceneDraw.h"
+#include "engine/minimap/MinimapView.h"
 
 namespace engine {
 
