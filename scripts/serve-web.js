@@ -6,8 +6,8 @@
 // As any static host should (docs/web.md): a file's precompressed copy (NAME.br, NAME.gz,
 // written by the build) when the browser accepts it, with Content-Encoding and
 // Vary: Accept-Encoding; a year's caching for versioned addresses (?v=VERSION: that address
-// never changes content), revalidation (ETag) for the rest (the page, the manifest and the
-// service worker, which must always be fresh).
+// never changes content), revalidation (ETag) for the rest (the page and the service worker,
+// which must always be fresh).
 'use strict';
 const http = require('http');
 const fs = require('fs');

@@ -77,9 +77,9 @@ function stamp(pageDir, siteDir, salt) {
   write('index.html', fill(read('index.html'), { VERSION: version, BUILD: build }));
   write('manifest.webmanifest', fill(read('manifest.webmanifest'), { VERSION: version }));
 
-  // The worker's list: the page (under the folder's own address), the manifest, and every
-  // versioned file, each with the hash the worker checks it against while installing.
-  const files = [{ url: './', file: 'index.html' }, { url: 'manifest.webmanifest', file: 'manifest.webmanifest' },
+  // The worker's list: the page (under the folder's own address) and every versioned file
+  // (the manifest too), each with the hash the worker checks it against while installing.
+  const files = [{ url: './', file: 'index.html' }, { url: v('manifest.webmanifest'), file: 'manifest.webmanifest' },
     ...assets.map((a) => ({ url: v(a), file: a }))];
   const list = files.map(({ url, file }) => ({
     url, integrity: `sha256-${sha256(fs.readFileSync(path.join(siteDir, file))).toString('base64')}`,

@@ -261,27 +261,32 @@
 
   // ---- Offline play, updates, installing ----------------------------------------------------
 
-  // A new build waiting from an earlier visit is taken now, before anything of the game runs:
-  // the worker activates and the page reloads from the new build's cache.
-  function takeWaitingBuild(registration) {
-    const waiting = registration && registration.waiting;
-    if (!waiting || !navigator.serviceWorker.controller) return false;
-    let reloading = false;
-    const reload = () => {
-      if (reloading) return;
-      reloading = true;
-      location.reload();
-    };
-    navigator.serviceWorker.addEventListener('controllerchange', reload, { once: true });
-    waiting.addEventListener('statechange', () => waiting.state === 'activated' && reload());
-    // Asked again while it waits: a message to a worker the browser is just stopping is lost.
-    const ask = () => {
-      if (reloading || waiting.state !== 'installed') return;
-      waiting.postMessage('activate');
-      setTimeout(ask, 1000);
-    };
-    ask();
-    return true;
+  // The builds kept for offline play (sw.js): each complete cache holds its build's note,
+  // {version, installed}. Newest first; none where there is no worker.
+  async function keptBuilds() {
+    if (!window.caches) return [];
+    const out = [];
+    for (const name of await caches.keys()) {
+      if (!name.startsWith('skipwagon-')) continue;
+      const found = await (await caches.open(name)).match(new URL('build-note', location.href).href);
+      if (found) out.push({ name, ...(await found.json()) });
+    }
+    return out.sort((a, b) => b.installed - a.installed);
+  }
+
+  // After the game runs and whenever a worker finished installing: a build newer than this
+  // one, complete in its cache, is what the next start opens (the menu says so); builds older
+  // than this one are no longer needed (a worker's activation removes them too, but it waits
+  // for every page of the worker before it).
+  async function reviewBuilds() {
+    const kept = await keptBuilds().catch(() => []);
+    const mine = kept.find((b) => b.version === build.version);
+    page.updateReady = kept.length > 0 && kept[0].version !== build.version &&
+      (!mine || kept[0].installed > mine.installed);
+    if (mine) {
+      for (const b of kept) if (b.installed < mine.installed) caches.delete(b.name).catch(() => {});
+    }
+    watchMenu();
   }
 
   // Registered once the game runs, so its install (which fetches the build again, from the
@@ -292,17 +297,17 @@
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then((r) => {
       registration = r;
-      const installedBuild = () => {
-        if (r.waiting && navigator.serviceWorker.controller) {
-          page.updateReady = true;
-          watchMenu();
-        }
+      const settled = () => {
+        reviewBuilds();
+        // This page's own build waiting behind an older worker takes over now (no reload:
+        // the page is the new build already).
+        if (r.waiting && page.updateReady === false) r.waiting.postMessage('activate');
       };
       r.addEventListener('updatefound', () => {
         const worker = r.installing;
-        if (worker) worker.addEventListener('statechange', installedBuild);
+        if (worker) worker.addEventListener('statechange', () => worker.state === 'installed' && settled());
       });
-      installedBuild();
+      settled();
       checkForUpdate();
     }, (e) => console.warn('skipwagon: no offline play: ' + e));
     window.addEventListener('online', () => checkForUpdate(true));
@@ -346,9 +351,8 @@
     watchMenu();
     if (prompt) prompt.prompt().catch(() => {});
   });
-  $('update').addEventListener('click', () => {
-    if (!takeWaitingBuild(registration)) location.reload();
-  });
+  // The new build's page comes from its cache at once (sw.js opens the newest).
+  $('update').addEventListener('click', () => location.reload());
   // iOS has no install event: Safari adds a page to the home screen from its Share menu.
   const iosSafari = /iP(hone|od|ad)/.test(navigator.userAgent) ||
     (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1);
@@ -369,13 +373,7 @@
     }
   }
 
-  // First a build waiting since an earlier visit (a moment: the worker is local), then the game.
-  const worker = 'serviceWorker' in navigator && window.isSecureContext;
-  (worker ? navigator.serviceWorker.getRegistration().catch(() => null) : Promise.resolve(null))
-    .then((r) => {
-      if (!takeWaitingBuild(r)) startGame();
-      else setTimeout(() => { if (!window.Module) startGame(); }, 10000);  // it never activated
-    });
+  startGame();
 })();
 
 // Tabs of one origin share one store, and one tab saves at a time: the one holding the store

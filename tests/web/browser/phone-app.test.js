@@ -279,11 +279,14 @@ async function slowLink(ctx, url) {
     });
     await toMenu(g, 'the main menu of the new build');
     assert.ok(await g.page.isHidden('#update'), 'nothing left to update');
-    assert.deepStrictEqual(await g.eval('caches.keys()'), [`skipwagon-${v2}`], 'the old build\'s cache is gone');
+    await g.page.waitForFunction((v) => caches.keys().then((k) => k.length === 1 && k[0] === `skipwagon-${v}`), v2,
+      { timeout: 10000, polling: 250 }).catch(async () => {
+      throw new Error(`the old build's cache is not gone: ${await g.eval('caches.keys()')}`);
+    });
     const entries = await g.eval(`caches.open('skipwagon-${v2}').then((c) => c.keys()).then((k) => k.map((r) => r.url))`);
     const theFiles = JSON.parse(/const FILES = (\[[\s\S]*?\]);/.exec(fs.readFileSync(path.join(next, 'sw.js'), 'utf8'))[1])
-      .map((f) => new URL(f.url, url).href).sort();
-    assert.deepStrictEqual(entries.sort(), theFiles, 'the cache holds this build\'s files and nothing else');
+      .map((f) => new URL(f.url, url).href).concat([new URL('build-note', url).href]).sort();
+    assert.deepStrictEqual(entries.sort(), theFiles, 'the cache holds this build\'s files (and its note), nothing else');
     await g.sleep(2);
     await g.shot('web-installed-start');
     await g.page.close();
