@@ -59,6 +59,12 @@ void GlRenderer::render_frame(int width, int height, UiSystem* ui,
                               const std::vector<MinimapView>& minimaps) {
   begin_frame();
   if (released_) return;
+  // What the minimaps and the HUD will cover with opaque pixels, the world need not shade.
+  std::vector<Rect>& covered = covered_;
+  covered.clear();
+  for (const MinimapView& m : minimaps) covered.push_back(m.screen_rect);
+  if (ui) ui_->opaque_rects(*ui, covered);
+  world_.set_covered(covered);
   render_world(width, height);
   for (const MinimapView& m : minimaps) render_minimap(m, width, height);
   if (ui) render_ui(*ui, width, height);

@@ -106,6 +106,7 @@ class GlRenderer {
   std::unique_ptr<UiRenderer> ui_;
   RenderQuality quality_;
   float view_scale_ = 1.0f;
+  std::vector<Rect> covered_;
   bool released_ = false;
 };
 
