@@ -34,8 +34,14 @@ async function coinsFromTheVideo(g) {
     await g.sleep(1);
     return false;
   }, 30);
-  await g.sleep(8);  // watched to its end (5 s), with room for a slow software renderer
-  await g.tap('object:CloseButton');
+  await g.sleep(6);  // watched to its end (5 s)
+  // A busy machine's software renderer may still be playing it: close it once it lets go.
+  await g.waitFor('the video closed with its coins', async (s) => {
+    if (s.prefs.RewardedCoins === 1000) return true;
+    if (await showing()) await g.tap('object:CloseButton');
+    await g.sleep(1);
+    return false;
+  }, 60);
 }
 
 async function flipMusic(g) {
@@ -61,7 +67,7 @@ runTest('two tabs', site, async (browser, url) => {
 
   await a.page.bringToFront();
   await coinsFromTheVideo(a);
-  await a.waitFor('1000 coins stored', async () => (await stored(a)).ints.RewardedCoins === 1000, 20);
+  await a.waitFor('1000 coins stored', async () => (await stored(a)).ints.RewardedCoins === 1000, 30);
 
   await b.page.bringToFront();
   await flipMusic(b);
