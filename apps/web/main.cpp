@@ -21,10 +21,12 @@
 #include "engine/platform/web/WebPage.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebPrefsBackend.h"
+#include "engine/render/DynamicResolution.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "engine/vehicle/TruckController.h"
+#include "game/scenes/MinimapFraming.h"
 #include "game/sim/ButtonLocator.h"
 #include "game/sim/GameRuntime.h"
 #include "game/sim/SceneLookups.h"
@@ -47,6 +49,15 @@ EM_JS(int, sw_web_tilt_refused, (),
 EM_JS(void, sw_web_tilt_fallback, (), {
   if (window.skipwagonPage) window.skipwagonPage.tiltFallback();
 });
+// Whether the 3D view's resolution follows the frame budget (false: ?scale=off, or the page's
+// setDynamicScale(false)); the level and scale in use, for the page's hook.
+EM_JS(int, sw_web_dynamic_scale, (),
+      { return (window.skipwagonPage && window.skipwagonPage.dynamicScale == false) ? 0 : 1; });
+EM_JS(void, sw_web_render_report, (const char* level, double scale), {
+  if (!window.skipwagonPage) return;
+  window.skipwagonPage.quality = UTF8ToString(level);
+  window.skipwagonPage.resolutionScale = scale;
+});
 // clang-format on
 
 namespace {
@@ -63,10 +74,16 @@ struct App {
   // After the game, so the renderer, which holds its meshes on the GPU, goes first.
   std::unique_ptr<engine::GlRenderer> renderer;
   std::unique_ptr<game::GameView> view;
+  // On top of the quality level, while driving: the 3D view's share of the drawing buffer that
+  // keeps the frame within its budget. Held at 1 while the level is still being measured.
+  engine::DynamicResolution resolution;
+  float reported_scale = -1.0f;
+  engine::QualityLevel reported_level = engine::QualityLevel::High;
   double last_ms = 0.0;
   double real_seconds = 0.0;
   bool tilt_fallback_told = false;
-  std::string hook_text;  // the last text handed to a page hook
+  bool hold_time = false;  // a test's hook keeps the game's clock still (skipwagon_hold_time)
+  std::string hook_text;   // the last text handed to a page hook
 };
 
 App* g_app = nullptr;
@@ -82,6 +99,22 @@ void fall_back_from_tilt(App& app) {
   app.tilt_fallback_told = true;
 }
 
+// After each frame: the scale the next one draws the 3D view at, and what the page reports.
+void follow_frame_budget(App& app, double dt) {
+  const game::QualityChoice& quality = *app.game->quality();
+  const bool driving = !game::MinimapFraming::views(app.game->engine()).empty();
+  if (sw_web_dynamic_scale() && !quality.probing())
+    app.resolution.frame(dt, driving);
+  else
+    app.resolution.reset();
+  const float scale = app.resolution.scale();
+  app.renderer->set_view_scale(scale);
+  if (scale == app.reported_scale && quality.level() == app.reported_level) return;
+  app.reported_scale = scale;
+  app.reported_level = quality.level();
+  sw_web_render_report(engine::RenderQuality::name(quality.level()), scale);
+}
+
 void frame() {
   App& app = *g_app;
   const double now = emscripten_get_now();
@@ -95,8 +128,10 @@ void frame() {
   }
   app.page->poll(engine::InputState::current());
   fall_back_from_tilt(app);
+  if (app.hold_time) app.game->engine().set_time_scale(0.0);
   const engine::Vec2 fb = app.page->framebuffer_size();
   app.game->frame(dt, static_cast<int>(fb.x), static_cast<int>(fb.y));
+  follow_frame_budget(app, dt);
 }
 
 }  // namespace
@@ -175,15 +210,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_controls() {
 
 // The render quality: {"level": "low" | "medium" | "high", "probing": true while the first
 // driving frames are still being measured, "scale": the share of the canvas's width the 3D view
-// is drawn at}.
+// is drawn at (the level's times the frame budget's), "dynamic": the frame budget's share}.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_quality() {
   if (!g_app) return "null";
   const game::QualityChoice& quality = *g_app->game->quality();
   g_app->hook_text = nlohmann::json{{"level", engine::RenderQuality::name(quality.level())},
                                     {"probing", quality.probing()},
-                                    {"scale", g_app->renderer->quality().resolution_scale}}
+                                    {"scale", g_app->renderer->quality().resolution_scale *
+                                                  g_app->renderer->view_scale()},
+                                    {"dynamic", g_app->renderer->view_scale()}}
                          .dump();
   return g_app->hook_text.c_str();
+}
+
+// For pictures that must match: the game's clock (scaled time) held still from the next frame on
+// whatever the game asks (a resumed pause sets it going), while the UI's own animations run;
+// let go, it runs at the normal rate.
+extern "C" EMSCRIPTEN_KEEPALIVE void skipwagon_hold_time(int on) {
+  if (!g_app) return;
+  g_app->hold_time = on != 0;
+  if (!on) g_app->game->engine().set_time_scale(1.0);
+}
+
+// Puts the driven truck on the current destination, as the tests' shortcut for driving there;
+// false when there is no truck or no destination.
+extern "C" EMSCRIPTEN_KEEPALIVE int skipwagon_truck_to_destination() {
+  if (!g_app) return 0;
+  const game::SceneLookups& lookups = g_app->game->lookups();
+  engine::TruckController* truck = lookups.truck ? lookups.truck() : nullptr;
+  const auto at = lookups.destination ? lookups.destination() : std::nullopt;
+  if (!truck || !at) return 0;
+  truck->game_object().transform().set_position(*at + engine::Vec3(0.0f, 0.8f, 0.0f));
+  return 1;
 }
 
 int main() {
@@ -202,10 +260,13 @@ int main() {
   App& app = *g_app;
   app.page = std::move(page);
   app.renderer = std::make_unique<engine::GlRenderer>();
+  app.page->on_context(
+      [&app](bool lost) { lost ? app.renderer->release_gpu() : app.renderer->restore_gpu(); });
   app.view = std::make_unique<game::GameView>(*app.renderer);
   game::GameRuntime::Desc desc;
   // The store loads here, before the first frame.
-  desc.store = std::make_unique<engine::WebPrefsBackend>(game::AppNames::storage_key());
+  desc.store = std::make_unique<engine::WebPrefsBackend>(game::AppNames::storage_key(),
+                                                         game::AppNames::page_object());
   // Web Audio behind OpenAL; the browser lets it sound from the first tap, click or key.
   desc.audio = engine::OpenALAudioDevice::open_or_silent();
   desc.platform = std::make_unique<engine::WebPlatform>(game::AppNames::page_object());

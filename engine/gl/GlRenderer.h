@@ -64,6 +64,11 @@ class GlRenderer {
   // size changes).
   void set_quality(const RenderQuality& quality);
   const RenderQuality& quality() const { return quality_; }
+  // A further share (0.25..1) of the quality's resolution for the 3D view alone, changed from
+  // frame to frame to hold a frame budget (DynamicResolution); the minimap and the UI stay at
+  // full resolution.
+  void set_view_scale(float scale) { view_scale_ = scale; }
+  float view_scale() const { return view_scale_; }
 
   // Where the shadow map is centred. Unset: the object tagged "Player", else a point ahead of
   // the camera.
@@ -77,6 +82,17 @@ class GlRenderer {
   std::vector<std::uint8_t> read_pixels(int x, int y, int width, int height,
                                         int framebuffer_height) const;
 
+  // Lets go of every GL object the renderer made (a browser's WebGL context was lost, or the
+  // context is about to go), and makes them all again in the current context from what it keeps
+  // on the CPU: the programs from their sources, the textures and glyph atlases from their
+  // pixels, the static batches from their meshes; the next frame draws the shadow map, the
+  // minimap's layer and the reduced-resolution target afresh and uploads the moving things.
+  // In between, frames draw nothing and quality changes wait. The picture after restore_gpu()
+  // is the one before release_gpu().
+  void release_gpu();
+  void restore_gpu();
+  bool gpu_released() const { return released_; }
+
   // The counter every pass adds to; the UI renderer shares it.
   int& draw_call_counter() { return scene_.draw_calls(); }
 
@@ -89,6 +105,9 @@ class GlRenderer {
   MinimapPass minimap_;
   std::unique_ptr<UiRenderer> ui_;
   RenderQuality quality_;
+  float view_scale_ = 1.0f;
+  std::vector<Rect> covered_;
+  bool released_ = false;
 };
 
 }  // namespace engine
