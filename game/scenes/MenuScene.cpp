@@ -17,6 +17,7 @@
 #include "game/ads/MyAdsManager.h"
 #include "game/controls/Controller.h"
 #include "game/core/Coins.h"
+#include "game/daily/DailyTile.h"
 #include "game/frontend/ExitMenu.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingScene.h"
@@ -220,6 +221,27 @@ void build_garage(const Screens& m) {
             &garage, "Setting", {}, UiStyle::kNeutral);
 }
 
+// The daily route's tile, right of Start: its title, the streak and today's best.
+void build_daily_tile(const Screens& m) {
+  UiKit& ui = m.ui;
+  auto& tile = m.levels.add_component<DailyTile>();
+  auto& b = ui.button(m.levels, "DailyRoute", Place::at({0.5f, 1}, {560, -60}, {520, 170}), "",
+                      &tile, "PlayDaily", {}, UiStyle::kLocked);
+  auto* img = b.game_object().get_component<engine::Image>();
+  img->set_sprite("mission_locked");
+  img->set_color(engine::Color::white());
+  tile.button = b;
+  tile.picture = *img;
+  ui.text(b.game_object(), "DailyTitle", Place::at({0.5f, 0}, {0, 8}, {500, 56}), "Today's route",
+          44);
+  tile.streakText =
+      ui.text(b.game_object(), "DailyStreak", Place::centre({0, 14}, {500, 46}), "", 34);
+  tile.bestText =
+      ui.text(b.game_object(), "DailyBest", Place::at({0.5f, 1}, {0, -8}, {500, 44}), "", 30);
+  tile.disableAllUI = m.levels;
+  tile.loadingImage = m.loading;
+}
+
 // The mission selection: ten tiles with their best times, start, back.
 void build_mission_selection(const Screens& m) {
   UiKit& ui = m.ui;
@@ -249,6 +271,7 @@ void build_mission_selection(const Screens& m) {
     tiles.push_back(&b.game_object());
   }
   BestTimeWidgets::mission_tiles(ui, levelsUi, tiles);
+  build_daily_tile(m);
   ui.button(levelsUi, "LevelsSelect", Place::at({0.5f, 1}, {0, -60}, {460, 130}), "Start",
             &selection, "SelectBtn", {}, UiStyle::kGo);
   ui.button(levelsUi, "Backbtn", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &selection,

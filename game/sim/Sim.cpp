@@ -19,6 +19,7 @@
 #include "engine/prefs/FilePrefsBackend.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ControlSettings.h"
+#include "game/core/CalendarDay.h"
 #include "game/sim/Autopilot.h"
 #include "game/sim/Monkey.h"
 #include "game/sim/PointerQueue.h"
@@ -128,6 +129,9 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
   engine::DriverControls::instance().reset();
   engine::ControlSettings::instance().reset();
   engine::Log::reset_once();
+  // The day the game sees: --daily's, else the clock's; a script's `date` line changes it for
+  // the rest of the run, restarts included.
+  if (first) CalendarDay::set_today(options_.daily);
 
   engine::Runtime runtime(std::make_unique<engine::FilePrefsBackend>(dir),
                           std::make_unique<engine::NullAudioDevice>(),
@@ -169,7 +173,7 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
     if (first) script->apply_setup();
   } else if (options_.autoplay) {
     autopilot = std::make_unique<Autopilot>(engine, pointer, lookups, out_);
-    autopilot->start_autoplay(options_.missions);
+    autopilot->start_autoplay(options_.missions, options_.daily);
   } else if (options_.monkey) {
     monkey = std::make_unique<Monkey>(engine, pointer, lookups, out_, *options_.monkey,
                                       options_.presses, *options_.monkey % 2 == 1);
