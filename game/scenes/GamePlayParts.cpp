@@ -37,6 +37,7 @@
 #include "game/cutscene/CutSceneChecker.h"
 #include "game/cutscene/cUTsCENE.h"
 #include "game/daily/DailyRoute.h"
+#include "game/ghost/GhostBuilder.h"
 #include "game/mission/AnimationHandler.h"
 #include "game/mission/ArrowMove.h"
 #include "game/mission/ButtonId.h"
@@ -760,6 +761,7 @@ void GamePlayParts::build_pause_and_countdown() {
   countdown.tickSeconds = 15;
   countdown.lastSecondsColor = UiStyle::kDanger;
   countdown.set_enabled(false);
+  GhostBuilder::build(s, countdown, *sh.completePanel);
 
   ui.button(controls, "Pause", Place::at({0, 0}, {30, 110}, {110, 110}), "II", &pause, "PauseBtn",
             {}, UiStyle::kNeutral);

@@ -23,6 +23,7 @@
 #include "game/frontend/LoadingScene.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/TruckSelection1.h"
+#include "game/ghost/GhostSwitch.h"
 #include "game/models/Palette.h"
 #include "game/models/TownModels.h"
 #include "game/models/TruckModel.h"
@@ -331,6 +332,14 @@ void build_settings(const Screens& m) {
   };
   controller.sound = toggle("Sound", "Sound", "Sound", -200);
   controller.music = toggle("Music", "Music", "Music", 200);
+  {
+    // The ghost of the best run, beside the sound switches: a switch of its own.
+    auto& ghost = m.settings.add_component<GhostSwitch>();
+    ui.button(m.settings, "GhostToggle", Place::centre({-600, 220}, {340, 120}), "Ghost", &ghost,
+              "Toggle", {}, UiStyle::kNeutral);
+    ghost.onImage = ui.image(m.settings, "GhostOn", Place::centre({-470, 190}, {50, 50}),
+                             engine::Color::white(), "switch_on");
+  }
   ui.button(m.settings, "BackPress", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &controller,
             "BackPress", {}, UiStyle::kNeutral);
   ui.button(m.settings, "Next", Place::at({1, 1}, {-40, -40}, {320, 120}), "Drive!", &controller,

@@ -18,6 +18,8 @@
 #include "game/core/RunState.h"
 #include "game/core/SavedProgress.h"
 #include "game/daily/DailyRoute.h"
+#include "game/ghost/GhostStore.h"
+#include "game/ghost/GhostTruck.h"
 #include "game/sim/FieldReader.h"
 #include "game/sim/RunStateStatics.h"
 
@@ -81,6 +83,33 @@ nlohmann::json daily_route() {
   return j;
 }
 
+// The kept ghosts (their run's time, samples and size in the store), the switch, and the ghost
+// of this run: whether it has a record and drives now.
+nlohmann::json ghosts() {
+  nlohmann::json j;
+  nlohmann::json kept = nlohmann::json::object();
+  if (engine::Prefs* p = engine::Prefs::current()) {
+    j["shown"] = GhostStore::shown();
+    for (int m = 0; m <= DailyProgress::kLevelNum; ++m) {
+      const std::string key = GhostStore::key(m);
+      if (!p->has_key(key)) continue;
+      const std::string text = p->get_string(key);
+      const auto r = GhostRecord::decode(text);
+      kept[key] = r ? nlohmann::json{{"seconds", r->seconds},
+                                     {"poses", r->poses().size()},
+                                     {"bytes", text.size()},
+                                     {"of", r->subject}}
+                    : nlohmann::json("damaged");
+    }
+  }
+  j["kept"] = kept;
+  if (auto ghost = engine::Engine::current().find_object_of_type<GhostTruck>()) {
+    j["record"] = ghost->has_record();
+    j["driving"] = ghost->model.alive() && ghost->model->active_in_hierarchy();
+  }
+  return j;
+}
+
 }  // namespace
 
 std::vector<std::string> StateDump::active_panels() {
@@ -133,6 +162,7 @@ nlohmann::json StateDump::capture() {
   }
   j["statics"] = RunStateStatics::dump();
   if (!GameContent::default_dir().empty()) j["daily"] = daily_route();
+  j["ghost"] = ghosts();
 
   if (GameController* gc = e.find_object_of_type<GameController>(true).get_if())
     j["registry"] = {{"switchScreen", gc->switchScreen},
