@@ -8,10 +8,12 @@
 // report each one's median wall time and the median of the pairwise ratios baseline / this,
 // and each program's own peak memory (the child's maximum resident set, as `time -v` shows it).
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include "BenchMain.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,9 +25,7 @@
 #include <vector>
 
 #include "engine/render/Mesh.h"
-#include "game/scenes/GameContent.h"
-#include "game/scenes/GameScenes.h"
-#include "game/sim/GameLookups.h"
+#include "game/sim/GameRuntime.h"
 #include "game/sim/Sim.h"
 #include "game/sim/SimOptions.h"
 
@@ -51,17 +51,13 @@ double median(std::vector<double> v) {
 void BM_Autoplay(benchmark::State& state) {
   const std::string list = kMissionLists[state.range(0)];
   engine::Mesh::set_keep_geometry(false);  // as skipwagon-sim, which draws nothing
-  const game::SceneAssets assets = game::load_assets(game::GameContent::default_dir());
-  const auto setup = [&assets](game::SimSetup& s) {
-    game::register_scenes(s.engine, assets);
-    game::GameLookups::install(s.lookups, assets);
-  };
+  const auto assets = game::GameRuntime::load_content();
   const auto parsed = game::SimOptions::parse({"--autoplay", "--missions", list});
   std::vector<double> wall, bullet;
   game::Sim::Figures figures;
   for (auto _ : state) {
     std::ostringstream out, err;
-    game::Sim sim(parsed.options, setup, out, err);
+    game::Sim sim(parsed.options, assets, out, err);
     const auto began = Clock::now();
     const int code = sim.run();
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
@@ -84,6 +80,7 @@ void BM_Autoplay(benchmark::State& state) {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   state.counters["peak_rss_mib"] = static_cast<double>(ru.ru_maxrss) / 1024.0;  // kB on Linux
+  state.counters["load_1m"] = bench::load_1min();
   state.SetLabel("--missions " + list);
 }
 BENCHMARK(BM_Autoplay)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
@@ -153,6 +150,7 @@ void BM_AutoplayProcess(benchmark::State& state) {
     state.counters["baseline_per_this"] = median(ratio);
     state.counters["baseline_peak_rss_mib"] = median(rss_before);
   }
+  state.counters["load_1m"] = bench::load_1min();
   state.SetLabel("--missions " + list + (baseline.empty() ? "" : " vs " + baseline));
 }
 BENCHMARK(BM_AutoplayProcess)
@@ -163,4 +161,4 @@ BENCHMARK(BM_AutoplayProcess)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SKIPWAGON_BENCHMARK_MAIN()

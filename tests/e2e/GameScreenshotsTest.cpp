@@ -7,12 +7,9 @@
 #include <set>
 #include <string>
 
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/minimap/Minimap.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Runtime.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/platform/desktop/Screenshot.h"
 #include "engine/ui/Button.h"
@@ -21,10 +18,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/TruckController.h"
-#include "game/models/sprites/GameSprites.h"
-#include "game/scenes/GameContent.h"
-#include "game/scenes/GameScenes.h"
-#include "game/scenes/MinimapFraming.h"
+#include "game/sim/GameRuntime.h"
+#include "game/view/GameView.h"
 
 namespace {
 
@@ -36,11 +31,9 @@ constexpr int kW = 960, kH = 540;
 // test's working directory) for people to look at.
 struct GameScreenshotsTest : ::testing::Test {
   std::unique_ptr<engine::DesktopWindow> window;
-  std::unique_ptr<engine::Runtime> rt;
-  std::unique_ptr<engine::PhysicsWorld> physics;
-  std::unique_ptr<engine::AnimationSystem> animation;
-  std::unique_ptr<engine::UiSystem> ui;
-  std::unique_ptr<engine::GlRenderer> renderer;
+  std::unique_ptr<game::GameRuntime> game;
+  std::unique_ptr<engine::GlRenderer> renderer;  // goes before the game whose meshes it holds
+  std::unique_ptr<game::GameView> view;
   engine::LogCapture log;
 
   void SetUp() override {
@@ -52,15 +45,14 @@ struct GameScreenshotsTest : ::testing::Test {
     o.vsync = false;
     window = engine::DesktopWindow::open(o);
     SW_NEEDS_DEVICE(window, "no GLES 3 context");
-    rt = engine::Runtime::headless();
-    physics = std::make_unique<engine::PhysicsWorld>(rt->engine());
-    animation = std::make_unique<engine::AnimationSystem>(rt->engine());
-    ui = std::make_unique<engine::UiSystem>(engine::Vec2(kW, kH));
     renderer = std::make_unique<engine::GlRenderer>();
-    game::GameSprites::install(*renderer);
-    game::register_scenes(rt->engine(), game::load_assets(game::GameContent::default_dir()));
+    view = std::make_unique<game::GameView>(*renderer);
+    game::GameRuntime::Desc desc;
+    desc.renderer = view.get();
+    desc.screen = {kW, kH};
+    game = std::make_unique<game::GameRuntime>(std::move(desc));
   }
-  engine::Engine& e() { return rt->engine(); }
+  engine::Engine& e() { return game->engine(); }
   void run(double seconds) {
     for (double t = 0; t < seconds; t += 1.0 / 60) e().step(1.0 / 60);
   }
@@ -70,7 +62,7 @@ struct GameScreenshotsTest : ::testing::Test {
     return false;
   }
   engine::Screenshot shoot(const std::string& name) {
-    renderer->render_frame(kW, kH, ui.get(), game::MinimapFraming::views(e()));
+    game->draw(kW, kH);
     auto shot = engine::Screenshot::capture(kW, kH);
     const char* dir = std::getenv("SKIPWAGON_SCREENSHOT_DIR");
     shot.write_png((dir ? std::string(dir) + "/" : std::string()) + name + ".png");

@@ -14,32 +14,35 @@
 #include "engine/platform/web/mapping/WebInputMapping.h"
 #include "engine/ui/UiSystem.h"
 
-// The page's own state (apps/web/page.js keeps it): whether a phone is held in portrait, with
-// the "turn your phone" overlay up; the screen's rotation in degrees.
+// The page's own state, kept by its script object (window[Options::page_object]): whether a phone
+// is held in portrait, with the "turn your phone" overlay up; the screen's rotation in degrees.
 // clang-format off: the bodies are JavaScript, which clang-format would mangle
-EM_JS(int, sw_web_portrait, (),
-      { return (window.skipwagonPage && window.skipwagonPage.portrait) ? 1 : 0; });
+EM_JS(int, sw_web_portrait, (const char* page_object), {
+  const page = window[UTF8ToString(page_object)];
+  return (page && page.portrait) ? 1 : 0;
+});
 EM_JS(int, sw_web_screen_angle, (), {
   const o = screen.orientation;
   if (o && typeof o.angle == 'number') return o.angle;
   return typeof window.orientation == 'number' ? (window.orientation + 360) % 360 : 0;
 });
-EM_JS(void, sw_web_tilt_seen, (), {
-  if (window.skipwagonPage) window.skipwagonPage.tiltSeen();
+EM_JS(void, sw_web_tilt_seen, (const char* page_object), {
+  const page = window[UTF8ToString(page_object)];
+  if (page) page.tiltSeen();
 });
 // Emscripten's own deviceorientation callback turns a missing angle into 0, which would read
 // as a level phone on a laptop that has no sensor: this one passes on only real numbers.
 EM_JS(void, sw_web_listen_orientation, (int on), {
-  if (window.skipwagonOrientation)
-    window.removeEventListener('deviceorientation', window.skipwagonOrientation, true);
-  window.skipwagonOrientation = null;
+  if (Module.swOrientationListener)
+    window.removeEventListener('deviceorientation', Module.swOrientationListener, true);
+  Module.swOrientationListener = null;
   if (!on) return;
-  window.skipwagonOrientation = function(e) {
+  Module.swOrientationListener = function(e) {
     if (typeof e.beta == 'number' && typeof e.gamma == 'number' && isFinite(e.beta) &&
         isFinite(e.gamma))
       _sw_web_orientation(e.beta, e.gamma);
   };
-  window.addEventListener('deviceorientation', window.skipwagonOrientation, true);
+  window.addEventListener('deviceorientation', Module.swOrientationListener, true);
 });
 // clang-format on
 
@@ -123,7 +126,7 @@ void WebPage::orientation(double beta_deg, double gamma_deg) {
   if (motion_seen_) return;
   const bool first = !tilt_;
   tilt_ = WebInputMapping::tilt_from_orientation(beta_deg, gamma_deg, sw_web_screen_angle());
-  if (first) sw_web_tilt_seen();
+  if (first) sw_web_tilt_seen(options_.page_object.c_str());
 }
 
 void WebPage::resize_if_needed() {
@@ -153,7 +156,7 @@ Vec2 WebPage::css_per_pixel() const {
 }
 
 bool WebPage::focused() const {
-  return visible_ && window_focused_ && !sw_web_portrait();
+  return visible_ && window_focused_ && !sw_web_portrait(options_.page_object.c_str());
 }
 
 void WebPage::lift_everything() {
@@ -258,7 +261,7 @@ EM_BOOL WebPage::on_motion(int, const EmscriptenDeviceMotionEvent* e, void* user
   if (!tilt) return EM_FALSE;  // zeros from a browser without the sensor
   self->tilt_ = tilt;
   self->motion_seen_ = true;
-  if (first) sw_web_tilt_seen();
+  if (first) sw_web_tilt_seen(self->options_.page_object.c_str());
   return EM_FALSE;
 }
 

@@ -30,6 +30,9 @@ class WebPage {
   struct Options {
     std::string canvas = "#canvas";
     DrawingBuffer buffer;  // its caps on pixels per CSS pixel and in all
+    // The page's script object, window[page_object]: it says whether a phone is held in
+    // portrait and hears of the first tilt reading. None on the page: neither happens.
+    std::string page_object;
   };
 
   // Null (with the reason in `error`) when the canvas has no WebGL2.

@@ -8,8 +8,9 @@
 // clang-format off: the bodies are JavaScript, which clang-format would mangle
 EM_JS(void, sw_web_open_url, (const char* url),
       { window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer'); });
-EM_JS(void, sw_web_quit, (), {
-  if (window.skipwagonPage) window.skipwagonPage.ended();
+EM_JS(void, sw_web_quit, (const char* page_object), {
+  const page = window[UTF8ToString(page_object)];
+  if (page) page.ended();
 });
 // clang-format on
 
@@ -18,7 +19,7 @@ namespace engine {
 void WebPlatform::quit() {
   if (quit_) return;
   quit_ = true;
-  sw_web_quit();
+  sw_web_quit(page_object_.c_str());
 }
 
 bool WebPlatform::launch_browser(const std::string& url) {

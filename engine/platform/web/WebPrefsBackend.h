@@ -14,12 +14,18 @@ namespace engine {
 // shows; the game plays on with its in-memory copy.
 class WebPrefsBackend : public PrefsBackend {
  public:
-  explicit WebPrefsBackend(std::string key = "skipwagon.prefs") : key_(std::move(key)) {}
+  explicit WebPrefsBackend(std::string key) : key_(std::move(key)) {}
 
   PrefsData load() override;
   bool save(const PrefsData& data) override;
   std::string describe() const override { return "localStorage[\"" + key_ + "\"]"; }
   SaveStatus status() const override { return status_; }
+  // One tab of the page saves at a time (the page's lock, apps/web/page/page.js): another
+  // reads the store, says where progress is saved and takes over when that tab closes.
+  bool held() const override { return held_at_load_; }
+  bool claim() override;
+
+  static constexpr const char* kOtherTab = "the game's other tab saves it";
 
   // What a storage call's outcome means for the player (the codes of the JS side).
   enum class Outcome { Ok = 0, Refused = 1, Full = 2 };
@@ -29,6 +35,7 @@ class WebPrefsBackend : public PrefsBackend {
   std::string key_;
   SaveStatus status_;
   std::string last_logged_;
+  bool held_at_load_ = true;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "game/models/sprites/GameSprites.h"
+#include "game/view/GameSprites.h"
 
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/UiRenderer.h"
