@@ -7,8 +7,16 @@ node="$1" wasm="$2" native="$3"
 shift 3
 here="$(dirname "$0")"
 for day in "$@"; do
-  echo "== $day"
-  "$here/sim_matches_native.sh" "$node" "$wasm" "$native" --daily "$day" --frames 0 --state |
-    grep -A3 '"limit_s"\|"length_m"' || exit 1
-  [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
+  if ! out="$("$here/sim_matches_native.sh" "$node" "$wasm" "$native" --daily "$day" --frames 0 \
+    --state 2>&1)"; then
+    echo "$out"
+    echo "$day: the routes differ" >&2
+    exit 1
+  fi
+  if ! grep -q '"limit_s"' <<<"$out"; then
+    echo "$out"
+    echo "$day: no route in the state" >&2
+    exit 1
+  fi
+  echo "$day: $(grep -o '"limit_s": [0-9]*' <<<"$out"), $(grep -o '"length_m": [0-9]*' <<<"$out")"
 done
