@@ -20,7 +20,7 @@ class GhostBuilder {
   static Built build(engine::Scene& scene, TimeCounter2& countdown,
                      engine::GameObject& completePanel);
   // The ghost's colour: a pale blue, mostly see-through.
-  static constexpr engine::Color kColour{0.55f, 0.8f, 1.0f, 0.38f};
+  static constexpr engine::Color kColour{0.6f, 0.85f, 1.0f, 0.5f};
 };
 
 }  // namespace game
