@@ -25,8 +25,8 @@
 
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/desktop/DesktopWindow.h"
-#include "engine/vehicle/TruckController.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/vehicle/TruckController.h"
 #include "game/ghost/GhostRecord.h"
 #include "game/ghost/GhostTruck.h"
 #include "game/scenes/MinimapFraming.h"
