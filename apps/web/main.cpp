@@ -66,7 +66,8 @@ struct App {
   double last_ms = 0.0;
   double real_seconds = 0.0;
   bool tilt_fallback_told = false;
-  std::string hook_text;  // the last text handed to a page hook
+  bool hold_time = false;  // a test's hook keeps the game's clock still (skipwagon_hold_time)
+  std::string hook_text;   // the last text handed to a page hook
 };
 
 App* g_app = nullptr;
@@ -95,6 +96,7 @@ void frame() {
   }
   app.page->poll(engine::InputState::current());
   fall_back_from_tilt(app);
+  if (app.hold_time) app.game->engine().set_time_scale(0.0);
   const engine::Vec2 fb = app.page->framebuffer_size();
   app.game->frame(dt, static_cast<int>(fb.x), static_cast<int>(fb.y));
 }
@@ -186,6 +188,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_quality() {
   return g_app->hook_text.c_str();
 }
 
+// For pictures that must match: the game's clock (scaled time) held still from the next frame on
+// whatever the game asks (a resumed pause sets it going), while the UI's own animations run;
+// let go, it runs at the normal rate.
+extern "C" EMSCRIPTEN_KEEPALIVE void skipwagon_hold_time(int on) {
+  if (!g_app) return;
+  g_app->hold_time = on != 0;
+  if (!on) g_app->game->engine().set_time_scale(1.0);
+}
+
+// Puts the driven truck on the current destination, as the tests' shortcut for driving there;
+// false when there is no truck or no destination.
+extern "C" EMSCRIPTEN_KEEPALIVE int skipwagon_truck_to_destination() {
+  if (!g_app) return 0;
+  const game::SceneLookups& lookups = g_app->game->lookups();
+  engine::TruckController* truck = lookups.truck ? lookups.truck() : nullptr;
+  const auto at = lookups.destination ? lookups.destination() : std::nullopt;
+  if (!truck || !at) return 0;
+  truck->game_object().transform().set_position(*at + engine::Vec3(0.0f, 0.8f, 0.0f));
+  return 1;
+}
+
 int main() {
   engine::DataRoot::set(kDataFolder);
   std::string error;
@@ -202,10 +225,13 @@ int main() {
   App& app = *g_app;
   app.page = std::move(page);
   app.renderer = std::make_unique<engine::GlRenderer>();
+  app.page->on_context(
+      [&app](bool lost) { lost ? app.renderer->release_gpu() : app.renderer->restore_gpu(); });
   app.view = std::make_unique<game::GameView>(*app.renderer);
   game::GameRuntime::Desc desc;
   // The store loads here, before the first frame.
-  desc.store = std::make_unique<engine::WebPrefsBackend>(game::AppNames::storage_key());
+  desc.store = std::make_unique<engine::WebPrefsBackend>(game::AppNames::storage_key(),
+                                                         game::AppNames::page_object());
   // Web Audio behind OpenAL; the browser lets it sound from the first tap, click or key.
   desc.audio = engine::OpenALAudioDevice::open_or_silent();
   desc.platform = std::make_unique<engine::WebPlatform>(game::AppNames::page_object());

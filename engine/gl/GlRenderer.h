@@ -77,6 +77,17 @@ class GlRenderer {
   std::vector<std::uint8_t> read_pixels(int x, int y, int width, int height,
                                         int framebuffer_height) const;
 
+  // Lets go of every GL object the renderer made (a browser's WebGL context was lost, or the
+  // context is about to go), and makes them all again in the current context from what it keeps
+  // on the CPU: the programs from their sources, the textures and glyph atlases from their
+  // pixels, the static batches from their meshes; the next frame draws the shadow map, the
+  // minimap's layer and the reduced-resolution target afresh and uploads the moving things.
+  // In between, frames draw nothing and quality changes wait. The picture after restore_gpu()
+  // is the one before release_gpu().
+  void release_gpu();
+  void restore_gpu();
+  bool gpu_released() const { return released_; }
+
   // The counter every pass adds to; the UI renderer shares it.
   int& draw_call_counter() { return scene_.draw_calls(); }
 
@@ -89,6 +100,8 @@ class GlRenderer {
   MinimapPass minimap_;
   std::unique_ptr<UiRenderer> ui_;
   RenderQuality quality_;
+  std::vector<Rect> covered_;
+  bool released_ = false;
 };
 
 }  // namespace engine

@@ -12,5 +12,7 @@ extern const char* const depth_vert;
 extern const char* const depth_frag;
 extern const char* const sky_vert;
 extern const char* const sky_frag;
+extern const char* const ui_vert;
+extern const char* const ui_frag;
 
 }  // namespace engine::shaders

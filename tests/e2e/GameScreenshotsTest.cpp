@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
+
 #include "NeedsDevice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -18,6 +21,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/TruckController.h"
+#include "game/core/RunState.h"
+#include "game/scenes/GameScenes.h"
 #include "game/sim/GameRuntime.h"
 #include "game/view/GameView.h"
 
@@ -246,3 +251,68 @@ TEST_F(GameScreenshotsTest, FromTheConsentQuestionToAFinishedAndAFailedMission) 
 }
 
 }  // namespace
+
+// What a browser asks of the renderer when it takes the page's WebGL context away and gives a
+// new one: every GL object let go, then all made again from what the renderer keeps. Mid-mission
+// (the town and its shadows, the minimap, the HUD's texts and sprites) the frame after is the
+// frame before, byte for byte; in between, frames draw nothing and a quality change waits.
+TEST_F(GameScreenshotsTest, EveryGlObjectReleasedAndRestoredGivesTheSameFrame) {
+  // Mission 1, whichever an earlier test of this process left selected; its cutscene skipped
+  // and its briefing's two pages closed, as the journey above does.
+  game::runstate::LevelSelection::levelNum = 0;
+  e().load_scene(game::kGamePlayScene);
+  for (int frame = 0; frame < 60 * 10 && !tap("SkipCutscene"); ++frame) run(1.0 / 60);
+  run(3.5);
+  ASSERT_TRUE(tap("GotIt"));
+  run(6);
+  ASSERT_TRUE(tap("GotIt"));
+  run(1);
+  auto* truck = e().find("Truck0")->get_component<engine::TruckController>();
+  engine::DriverInput go;
+  go.throttle = 0.7f;
+  truck->set_input_override(go);
+  run(3);
+  auto capture = [&] {
+    game->draw(kW, kH);
+    return engine::Screenshot::capture(kW, kH);
+  };
+  // Two frames, so what the first one draws afresh (the shadow map, the minimap's layer) is
+  // settled as it is on every later frame.
+  capture();
+  const engine::Screenshot before = capture();
+  ASSERT_GE(colours(before, rect("MinimapFrame")), 3) << "the minimap shows the town";
+  ASSERT_GT(whiteish(before, rect("Timer")), 30) << "the countdown is on screen";
+
+  renderer->release_gpu();
+  // Nothing is left behind: an object kept would be dead in a browser's new context.
+  std::vector<std::string> kept;
+  for (GLuint id = 1; id < 4096; ++id) {
+    if (glIsBuffer(id)) kept.push_back("buffer " + std::to_string(id));
+    if (glIsTexture(id)) kept.push_back("texture " + std::to_string(id));
+    if (glIsVertexArray(id)) kept.push_back("vertex array " + std::to_string(id));
+    if (glIsProgram(id)) kept.push_back("program " + std::to_string(id));
+    if (glIsFramebuffer(id)) kept.push_back("framebuffer " + std::to_string(id));
+    if (glIsRenderbuffer(id)) kept.push_back("renderbuffer " + std::to_string(id));
+  }
+  EXPECT_TRUE(kept.empty()) << "kept after release_gpu(): " << ::testing::PrintToString(kept);
+  const engine::RenderQuality quality = renderer->quality();
+  engine::RenderQuality smaller = quality;
+  smaller.shadow_map_size = quality.shadow_map_size / 2;
+  renderer->set_quality(smaller);
+  renderer->set_quality(quality);
+  game->draw(kW, kH);
+  EXPECT_EQ(renderer->draw_calls(), 0) << "a released renderer drew";
+  renderer->restore_gpu();
+
+  const engine::Screenshot after = capture();
+  ASSERT_EQ(after.rgba.size(), before.rgba.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < before.rgba.size(); i += 4)
+    if (!std::equal(&before.rgba[i], &before.rgba[i] + 4, &after.rgba[i])) ++differing;
+  EXPECT_EQ(differing, 0u) << "pixels that differ after the restore";
+  if (differing) {
+    after.write_png("restored-frame.png");
+    before.write_png("frame-before-release.png");
+  }
+  for (const auto& line : log.lines()) EXPECT_EQ(line.find("GlShader"), std::string::npos) << line;
+}

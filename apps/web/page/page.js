@@ -30,6 +30,11 @@
     ended() {
       page.fatal('The game has ended. Reload the page to play again.');
     },
+    // The browser took the game's WebGL context away (a phone short of memory, an app switch)
+    // or gave a new one: the game pauses meanwhile, and this says why.
+    contextLost(lost) {
+      $('lost').classList.toggle('hidden', !lost);
+    },
     tiltSeen() {},
     tiltFallback() {
       toast(page.tiltRefused
@@ -105,6 +110,8 @@
   window.skipwagonTruck = () => hook(Module._skipwagon_truck);
   window.skipwagonControls = () => hook(Module._skipwagon_controls);
   window.skipwagonQuality = () => hook(Module._skipwagon_quality);
+  window.skipwagonHoldTime = (on) => page.started && Module._skipwagon_hold_time(on ? 1 : 0);
+  window.skipwagonTruckToDestination = () => page.started && !!Module._skipwagon_truck_to_destination();
   window.skipwagonButton = (binding) => {
     if (!page.started) return null;
     const n = Module.lengthBytesUTF8(binding) + 1;

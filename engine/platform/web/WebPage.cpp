@@ -26,6 +26,10 @@ EM_JS(int, sw_web_screen_angle, (), {
   if (o && typeof o.angle == 'number') return o.angle;
   return typeof window.orientation == 'number' ? (window.orientation + 360) % 360 : 0;
 });
+EM_JS(void, sw_web_context_lost, (const char* page_object, int lost), {
+  const page = window[UTF8ToString(page_object)];
+  if (page) page.contextLost(!!lost);
+});
 EM_JS(void, sw_web_tilt_seen, (const char* page_object), {
   const page = window[UTF8ToString(page_object)];
   if (page) page.tiltSeen();
@@ -107,7 +111,11 @@ void WebPage::bind_events(bool on) {
   emscripten_set_blur_callback(window, self, EM_TRUE, on ? on_focus : nullptr);
   emscripten_set_focus_callback(window, self, EM_TRUE, on ? on_focus : nullptr);
   emscripten_set_visibilitychange_callback(self, EM_TRUE, on ? on_visibility : nullptr);
+  // Handled (the callbacks answer true, which prevents the default), so the browser gives the
+  // canvas a new context once it can.
   emscripten_set_webglcontextlost_callback(canvas, self, EM_TRUE, on ? on_context_lost : nullptr);
+  emscripten_set_webglcontextrestored_callback(canvas, self, EM_TRUE,
+                                               on ? on_context_restored : nullptr);
   g_page = self;
   sw_web_listen_orientation(on ? 1 : 0);
 }
@@ -156,7 +164,8 @@ Vec2 WebPage::css_per_pixel() const {
 }
 
 bool WebPage::focused() const {
-  return visible_ && window_focused_ && !sw_web_portrait(options_.page_object.c_str());
+  return visible_ && window_focused_ && !context_lost_ &&
+         !sw_web_portrait(options_.page_object.c_str());
 }
 
 void WebPage::lift_everything() {
@@ -277,8 +286,22 @@ EM_BOOL WebPage::on_visibility(int, const EmscriptenVisibilityChangeEvent* e, vo
   return EM_FALSE;
 }
 
-EM_BOOL WebPage::on_context_lost(int, const void*, void*) {
-  Log::warning("web: the WebGL context was lost; reload the page");
+EM_BOOL WebPage::on_context_lost(int, const void*, void* user) {
+  auto* self = static_cast<WebPage*>(user);
+  Log::warning("web: the WebGL context was lost; the game waits for a new one");
+  self->context_lost_ = true;
+  if (self->on_context_) self->on_context_(true);
+  sw_web_context_lost(self->options_.page_object.c_str(), 1);
+  return EM_TRUE;
+}
+
+EM_BOOL WebPage::on_context_restored(int, const void*, void* user) {
+  auto* self = static_cast<WebPage*>(user);
+  Log::info("web: the WebGL context is back");
+  emscripten_webgl_make_context_current(self->context_);
+  if (self->on_context_) self->on_context_(false);
+  self->context_lost_ = false;
+  sw_web_context_lost(self->options_.page_object.c_str(), 0);
   return EM_TRUE;
 }
 

@@ -30,10 +30,11 @@ EM_JS(int, sw_web_storage_set, (const char* key, const char* text), {
     return full ? 2 : 1;
   }
 });
-// Whether this tab holds the store (apps/web/page/page.js keeps page.store.held): 1 it does,
+// Whether this tab holds the store (the page's script object keeps page.store.held): 1 it does,
 // 2 another tab does, 0 not known yet. A page without the lock is the only tab there is.
-EM_JS(int, sw_web_store_held, (), {
-  const store = window.skipwagonPage && window.skipwagonPage.store;
+EM_JS(int, sw_web_store_held, (const char* page_object), {
+  const page = window[UTF8ToString(page_object)];
+  const store = page && page.store;
   if (!store) return 1;
   return store.held == true ? 1 : store.held == false ? 2 : 0;
 });
@@ -54,7 +55,7 @@ SaveStatus WebPrefsBackend::status_for(Outcome outcome) {
 }
 
 bool WebPrefsBackend::claim() {
-  if (sw_web_store_held() == 1) return true;
+  if (sw_web_store_held(page_object_.c_str()) == 1) return true;
   status_ = {false, kOtherTab};
   return false;
 }
@@ -63,7 +64,7 @@ PrefsData WebPrefsBackend::load() {
   int outcome = 0;
   char* text = sw_web_storage_get(key_.c_str(), &outcome);
   status_ = status_for(static_cast<Outcome>(outcome));
-  held_at_load_ = sw_web_store_held() == 1;
+  held_at_load_ = sw_web_store_held(page_object_.c_str()) == 1;
   if (!status_.works) {
     Log::warning("prefs: " + describe() + " cannot be read (" + status_.reason +
                  "); starting from defaults, progress will not be kept");

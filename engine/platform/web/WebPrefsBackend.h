@@ -14,7 +14,10 @@ namespace engine {
 // shows; the game plays on with its in-memory copy.
 class WebPrefsBackend : public PrefsBackend {
  public:
-  explicit WebPrefsBackend(std::string key) : key_(std::move(key)) {}
+  // `key`: the localStorage item; `page_object`: the page's script object, window[page_object],
+  // whose store.held says whether this tab holds the store.
+  WebPrefsBackend(std::string key, std::string page_object)
+      : key_(std::move(key)), page_object_(std::move(page_object)) {}
 
   PrefsData load() override;
   bool save(const PrefsData& data) override;
@@ -33,6 +36,7 @@ class WebPrefsBackend : public PrefsBackend {
 
  private:
   std::string key_;
+  std::string page_object_;
   SaveStatus status_;
   std::string last_logged_;
   bool held_at_load_ = true;
