@@ -19,13 +19,12 @@ void DailyTile::on_enable() {
   picture->set_sprite(open ? "mission_open" : "mission_locked");
   if (!open) {
     streakText->set_text(kLocked);
-    bestText->set_text("");
     return;
   }
   const int streak = DailyProgress::streak(today);
-  streakText->set_text("Streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days"));
   const int best = DailyProgress::best(today);
-  bestText->set_text(best > 0 ? GameTexts::best_time(best) : "");
+  streakText->set_text("Streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days") +
+                       (best > 0 ? ", best " + GameTexts::clock(best) : ""));
 }
 
 void DailyTile::PlayDaily() {

@@ -10,9 +10,9 @@
 namespace game {
 
 // The daily route's tile on the mission selection: locked until mission 1 is finished, then
-// "Today's route" with the streak of consecutive days and today's best. Pressing it selects
-// the daily route for today (LevelSelection::levelNum = DailyProgress::kLevelNum) and goes to
-// the loading screen, as Start does for a mission.
+// "Today's route" with the streak of consecutive days and today's best on one line. Pressing it
+// selects the daily route for today (LevelSelection::levelNum = DailyProgress::kLevelNum) and goes
+// to the loading screen, as Start does for a mission.
 class DailyTile : public engine::Behaviour {
  public:
   DailyTile();
@@ -22,8 +22,8 @@ class DailyTile : public engine::Behaviour {
 
   engine::Ref<engine::Button> button{this, "button"};
   engine::Ref<engine::Image> picture{this, "picture"};
+  // "Streak: 4 days, best 02:51" (today's best, once there is one), or kLocked.
   engine::Ref<engine::Text> streakText{this, "streakText"};
-  engine::Ref<engine::Text> bestText{this, "bestText"};
   engine::Ref<engine::GameObject> disableAllUI{this, "disableAllUI"};
   engine::Ref<engine::GameObject> loadingImage{this, "loadingImage"};
 

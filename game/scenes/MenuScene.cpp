@@ -229,23 +229,22 @@ void build_garage(const Screens& m) {
             &garage, "Setting", {}, UiStyle::kNeutral);
 }
 
-// The daily route's tile, right of Start: its title, the streak and today's best.
+// The daily route's tile, right of Start and as tall (the save notice finds its place above
+// the two): its title, then the streak and today's best.
 void build_daily_tile(const Screens& m) {
   UiKit& ui = m.ui;
   auto& tile = m.levels.add_component<DailyTile>();
-  auto& b = ui.button(m.levels, "DailyRoute", Place::at({0.5f, 1}, {560, -60}, {520, 170}), "",
+  auto& b = ui.button(m.levels, "DailyRoute", Place::at({0.5f, 1}, {560, -60}, {520, 130}), "",
                       &tile, "PlayDaily", {}, UiStyle::kLocked);
   auto* img = b.game_object().get_component<engine::Image>();
   img->set_sprite("mission_locked");
   img->set_color(engine::Color::white());
   tile.button = b;
   tile.picture = *img;
-  ui.text(b.game_object(), "DailyTitle", Place::at({0.5f, 0}, {0, 8}, {500, 56}), "Today's route",
-          44);
+  ui.text(b.game_object(), "DailyTitle", Place::at({0.5f, 0}, {0, 6}, {500, 54}), "Today's route",
+          42);
   tile.streakText =
-      ui.text(b.game_object(), "DailyStreak", Place::centre({0, 14}, {500, 46}), "", 34);
-  tile.bestText =
-      ui.text(b.game_object(), "DailyBest", Place::at({0.5f, 1}, {0, -8}, {500, 44}), "", 30);
+      ui.text(b.game_object(), "DailyStreak", Place::at({0.5f, 1}, {0, -8}, {500, 50}), "", 36);
   tile.disableAllUI = m.levels;
   tile.loadingImage = m.loading;
 }
