@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -61,7 +62,10 @@ nlohmann::json kerb(const DailyRoute::Kerb& k) {
 nlohmann::json daily_route() {
   static const GameContent content = GameContent::load(GameContent::default_dir());
   const int day = runstate::DailyRoute::day ? runstate::DailyRoute::day : CalendarDay::today();
-  const DailyRoute r = DailyRoute::generate(day, content);
+  // Drawn once a day: the page's test hooks ask for the state many times a second.
+  static std::optional<DailyRoute> drawn;
+  if (!drawn || drawn->day != day) drawn = DailyRoute::generate(day, content);
+  const DailyRoute& r = *drawn;
   nlohmann::json j;
   j["day"] = CalendarDay::text(day);
   j["start"] = kerb(r.start);
