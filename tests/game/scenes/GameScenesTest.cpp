@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Runtime.h"
@@ -11,6 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/RunState.h"
+#include "game/cutscene/cUTsCENE.h"
+#include "game/presentation/Level_Instruction.h"
 #include "game/presentation/SaveNotice.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
@@ -252,7 +256,7 @@ TEST_F(GameScenesTest, EveryTruckIsPaintedInItsContentColourWhereverItIsShown) {
 
 // The HUD is laid out by anchors, so a screen shape the layout was not drawn on can push two
 // widgets into each other: a thumb then presses the wrong one, or a gauge hides under a button.
-TEST_F(GameScenesTest, HudWidgetsStayApartAndOnScreenFromFourByThreeToPhoneLandscape) {
+TEST_F(GameScenesTest, HudWidgetsStayApartAndOnScreenFromPortraitToPhoneLandscape) {
   ASSERT_TRUE(engine.load_scene("GamePlay"));
   engine.step(1.0 / 60);
   const engine::Scene& scene = *engine.active_scene();
@@ -267,12 +271,15 @@ TEST_F(GameScenesTest, HudWidgetsStayApartAndOnScreenFromFourByThreeToPhoneLands
   // Widgets shown together: the top row, and each steering scheme's controls with the rest of
   // the bottom row.
   const std::vector<std::vector<const char*>> groups = {
-      {"Pause", "CoinBox", "TimerBox", "ProgressCircle", "HealthBarBox", "FuelBarBox"},
+      {"Pause", "CoinBox", "TimerBox", "ProgressCircle", "HealthBarBox", "FuelBarBox", "MiniMap",
+       "ObjectiveText"},
       {"SteerLeft", "SteerRight", "Brake", "Accelerate", "Horn", "MiniMap"},
       {"SteeringWheel", "Brake", "Accelerate", "Horn", "MiniMap"},
       {"Joystick", "Horn", "MiniMap"},
   };
-  const engine::Vec2 screens[] = {{1024, 768}, {1280, 800}, {1280, 720}, {1560, 720}, {2400, 1080}};
+  // From 4:3 to a wide phone, and desktop windows stood up (2:3, 9:16).
+  const engine::Vec2 screens[] = {{1024, 768},  {1280, 800}, {1280, 720}, {1560, 720},
+                                  {2400, 1080}, {600, 900},  {608, 1080}};
   for (const engine::Vec2& screen : screens) {
     ui.set_screen_size(screen);
     const engine::Rect canvas = engine::RectTransform::rect_of(*scene.find("HudCanvas"));
@@ -290,3 +297,44 @@ TEST_F(GameScenesTest, HudWidgetsStayApartAndOnScreenFromFourByThreeToPhoneLands
 }
 
 }  // namespace
+
+// Mission 1's cutscene as a player watches it: every line is typed out and shown whole before
+// the next begins (a line too long for its gap was cut into by the next, and the two mixed in
+// the panel), and its speaker's voice plays while it types.
+TEST_F(GameScenesTest, EachCutsceneLineIsShownWholeWithItsVoiceBeforeTheNext) {
+  game::runstate::LevelSelection::levelNum = 0;
+  engine.load_scene("GamePlay");
+  auto* cut = engine.find_object_of_type<game::cUTsCENE>().get_if();
+  ASSERT_NE(cut, nullptr);
+  const auto lines = cut->dialogue;
+  const auto voices = cut->dialogueSound;
+  ASSERT_EQ(lines.size(), 5u);
+  engine::GameObject* panel = cut->dialoguePanel.get_if();
+  ASSERT_NE(panel, nullptr);
+  const engine::Text& text = *panel->get_component<game::Level_Instruction>()->instructionText;
+  const engine::AudioSource& voice = *panel->get_component<engine::AudioSource>();
+
+  std::vector<bool> whole(lines.size(), false);
+  std::vector<std::string> problems;
+  for (double t = 0; t < 40.0 && cut->game_object().active_self(); t += 1.0 / 60) {
+    engine.step(1.0 / 60);
+    const std::string shown = text.text();
+    if (shown.empty() || !panel->active_in_hierarchy()) continue;
+    std::size_t line = lines.size();
+    for (std::size_t k = 0; k < lines.size(); ++k)
+      if (lines[k].starts_with(shown)) line = k;
+    if (line == lines.size()) {
+      problems.push_back("at " + std::to_string(t) + " s the panel shows \"" + shown +
+                         "\", part of no line");
+      continue;
+    }
+    if (shown == lines[line]) whole[line] = true;
+    if (shown != lines[line] && !(voice.is_playing() && voice.clip() == voices[line]))
+      problems.push_back("at " + std::to_string(t) + " s line " + std::to_string(line) +
+                         " types without its voice");
+  }
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    EXPECT_TRUE(whole[k]) << "line " << k << " is never shown whole: \"" << lines[k] << "\"";
+  EXPECT_TRUE(problems.empty()) << problems.size() << " frames wrong, the first "
+                                << (problems.empty() ? "" : problems.front());
+}
