@@ -207,6 +207,7 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
   health.healthStatusText = *sh.healthText;
   health.fuelStatusText = *sh.fuelText;
   health.totalFailedTime = *sh.failedTime;
+  health.failureCause = *sh.failCause;
   health.civilianContainer = *sh.deathSound;
   health.miniMap = *sh.miniMap;
   root.set_active(false);
@@ -553,6 +554,9 @@ void GamePlayParts::build_panels() {
           UiStyle::kDanger);
   sh.failedTime = &ui.text(failCard, "FailedTime", Place::centre({0, -40}, {900, 80}),
                            "Total Time :      00:00", 50);
+  // Between the title and the time: why it failed, written when the panel comes up.
+  sh.failCause = &ui.text(failCard, "FailCause", Place::centre({0, -140}, {1000, 80}), "", 54,
+                          UiStyle::kAccent);
   sh.pausePanel = &hidden(ui.panel(canvas, "PausePanel", UiStyle::kDim));
   sh.pausePanel->add_component<engine::Animator>(
       pop_in("GamePausedPanelAnimation", "PauseCard", 0.7f, 0.5f));
