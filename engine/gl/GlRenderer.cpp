@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/gl/ParticlePass.h"
 #include "engine/gl/UiRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -347,6 +348,7 @@ GlRenderer::GlRenderer(int shadow_map_size)
   create_shadow_map(static_shadow_, shadow_size_);
   create_shadow_map(saved_.map, shadow_size_ / 2);
   ui_ = std::make_unique<UiRenderer>(textures_, draw_calls_);
+  particles_ = std::make_unique<ParticlePass>();
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (renderer && std::strstr(renderer, "llvmpipe")) flush_every_ = kSoftwareFlushEvery;
 }
@@ -1063,6 +1065,7 @@ void GlRenderer::render_world_pass(int width, int height) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+  particles_->draw(view, view_proj, quality_.particle_share, draw_calls_, triangles_);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
 }

@@ -25,6 +25,7 @@ namespace engine {
 
 class Camera;
 class Material;
+class ParticlePass;
 class MeshRenderer;
 class UiRenderer;
 class UiSystem;
@@ -223,6 +224,7 @@ class GlRenderer {
   std::vector<MinimapView::Line> minimap_lines_drawn_;
   int minimap_layer_size_ = 2048;  // texels per side at most
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<ParticlePass> particles_;  // every particle system, one draw after the world
   // Vertex colours only; with the material's texture; vertex colours and window grids.
   GlShader lit_, lit_tex_, lit_grid_;
   // The same three without the shadow lookup (DrawItem::unshadowed).

@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/vehicle/TruckController.h"
 #include "game/core/Coins.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/core/GameController.h"
 #include "game/core/GameTexts.h"
 #include "game/core/ProgressRule.h"
@@ -145,6 +146,7 @@ void LevelComplete::CheckForLevelCompleteCall() {
     garbageLoadCamera.at(static_cast<std::size_t>(currentDestination))->set_active(false);
   }
   if (totalTaskToPerform == currentDestination + 1) {
+    FeedbackEvents::missionFinished.raise();
     active_truck().set_active(false);
     RateUs();
     return;

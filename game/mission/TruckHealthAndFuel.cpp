@@ -10,6 +10,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/GameController.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/core/GameTexts.h"
 #include "game/core/SoundController.h"
 #include "game/mission/Require.h"
@@ -104,6 +105,7 @@ void TruckHealthAndFuel::RunOverCivilian(engine::Component& civilian) {
   isLevelFailed = true;
   failed_ = true;
   cause_ = FailureCause::Pedestrian;
+  FeedbackEvents::pedestrianHit.raise();
   // By then the countdown has frozen and recorded this mission's time, which the panel shows
   // instead of whatever its time line held before.
   invoke("GameOver", kCivilianGameOverDelay, [this] {

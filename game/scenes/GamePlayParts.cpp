@@ -24,6 +24,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
 #include "engine/vehicle/ChaseCamera.h"
@@ -33,6 +34,8 @@
 #include "game/core/SoundController.h"
 #include "game/cutscene/CutSceneChecker.h"
 #include "game/cutscene/cUTsCENE.h"
+#include "game/feedback/PlayFeedback.h"
+#include "game/feedback/TruckEffects.h"
 #include "game/mission/AnimationHandler.h"
 #include "game/mission/ArrowMove.h"
 #include "game/mission/ButtonId.h"
@@ -121,6 +124,8 @@ using Shared = GamePlayParts::Parts;
 
 struct Truck {
   GameObject* root = nullptr;
+  GameObject* brakeLights = nullptr;
+  GameObject* reverseLights = nullptr;
 };
 
 Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent::Truck& t,
@@ -147,6 +152,27 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
       .add_component<engine::BoxCollider>(Vec3(2.9f, 1.6f, 8.6f), Vec3(0, 1.5f, -0.4f))
       .set_trigger(true);
 
+  // Brake and reversing lamps over the tail lights, lit (shown) by TruckEffects. One unlit
+  // material for both, so lit together they are one merged draw.
+  static const auto lamp = [] {
+    auto m = std::make_shared<engine::Material>("TruckLamps");
+    m->set_unlit(true);
+    return m;
+  }();
+  auto lamps = [&](const char* name, engine::Color c, float x, Vec3 size) -> GameObject& {
+    GameObject& o = s.create(name, &root);
+    engine::MeshBuilder mb;
+    mb.box({-x, 1.0f, 4.08f}, size, c);
+    mb.box({x, 1.0f, 4.08f}, size, c);
+    o.add_component<engine::MeshRenderer>(mb.build_shared(), lamp).set_cast_shadows(false);
+    o.set_active(false);
+    return o;
+  };
+  out.brakeLights = &lamps("BrakeLights", engine::Color{1.0f, 0.12f, 0.08f, 1.0f}, 0.95f,
+                           Vec3(0.34f, 0.22f, 0.06f));
+  out.reverseLights = &lamps("ReverseLights", engine::Color{1.0f, 1.0f, 0.92f, 1.0f}, 0.55f,
+                             Vec3(0.22f, 0.18f, 0.06f));
+
   // The loader: the model hangs below it so the loading animation can reach the lifting arm.
   GameObject& loader = s.create("Loader", &root);
   auto rig = game::TruckModel::build(s, t.look, &loader, "Model");
@@ -169,11 +195,13 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
                             {GamePlayParts::kLoadHide, lifted},
                             {GamePlayParts::kLoadEnd, rest}});
   }
+  loading->event(GamePlayParts::kLoadTip, "BinTipped");
   loading->event(GamePlayParts::kLoadHide, "DestroyGarbageItems");
   loading->event(GamePlayParts::kLoadEnd, "AnimationComplete");
   auto& anim = loader.add_component<engine::Animator>(states({loading}));
   anim.set_enabled(false);
   loader.add_component<AnimationHandler>().garbageController = catcher;
+  loader.add_component<BinTipCue>();
   // The bin being tipped behind the truck, with the bags that fall into the container.
   GameObject& bin = at(s, "LoadBin", {0, 0, 5.0f}, &loader);
   bin.transform().set_local_position({0, 0, 5.2f});
@@ -660,6 +688,32 @@ void GamePlayParts::build_trucks() {
   // The way to the next destination along the roads, on the minimap only.
   s.create("MinimapRoute").add_component<MinimapRoute>(content.town().roads());
   sh.chaseCamera->add_component<ActiveTruckFollower>().selection = selection;
+
+  // ---- what driving shows and makes felt: one shared pool per effect (fixed room) ----------
+  GameObject& effects = s.create("Effects");
+  auto system = [&](const char* name, std::size_t capacity) -> engine::ParticleSystem& {
+    return s.create(name, &effects).add_component<engine::ParticleSystem>(capacity);
+  };
+  auto& exhaust = system("Exhaust", 96);
+  auto& dust = system("Dust", 128);
+  auto& sparks = system("Sparks", 128);
+  auto& skids = system("SkidMarks", 256);
+  auto& litter = system("Litter", 72);
+  auto* chase = sh.chaseCamera->get_component<engine::ChaseCamera>();
+  std::shared_ptr<const GameContent> town = assets.content;
+  for (const Truck& t : trucks) {
+    auto& fx = t.root->add_component<TruckEffects>();
+    fx.exhaust = exhaust;
+    fx.dust = dust;
+    fx.sparks = sparks;
+    fx.skids = skids;
+    fx.litter = litter;
+    fx.brakeLights = *t.brakeLights;
+    fx.reverseLights = *t.reverseLights;
+    fx.chaseCamera = *chase;
+    fx.onRoad = [town](const Vec3& p) { return town->town().roads().on_road(p); };
+  }
+  s.create("PlayFeedback").add_component<PlayFeedback>();
 }
 
 void GamePlayParts::build_missions() {

@@ -17,6 +17,7 @@
 #include "game/ads/MyAdsManager.h"
 #include "game/controls/Controller.h"
 #include "game/core/Coins.h"
+#include "game/feedback/Haptics.h"
 #include "game/frontend/ExitMenu.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingScene.h"
@@ -308,6 +309,9 @@ void build_settings(const Screens& m) {
   };
   controller.sound = toggle("Sound", "Sound", "Sound", -200);
   controller.music = toggle("Music", "Music", "Music", 200);
+  // Only where the machine can vibrate (a phone, a gamepad with rumble in the browser).
+  if (Haptics::supported())
+    controller.vibration = toggle("Vibration", "Vibration", "Vibration", 600);
   ui.button(m.settings, "BackPress", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &controller,
             "BackPress", {}, UiStyle::kNeutral);
   ui.button(m.settings, "Next", Place::at({1, 1}, {-40, -40}, {320, 120}), "Drive!", &controller,

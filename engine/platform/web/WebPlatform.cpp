@@ -11,6 +11,25 @@ EM_JS(void, sw_web_open_url, (const char* url),
 EM_JS(void, sw_web_quit, (), {
   if (window.skipwagonPage) window.skipwagonPage.ended();
 });
+// A phone's motor has no strength: the pulse is the duration alone. A gamepad's dual rumble
+// takes both motors' magnitudes, 0 to 1.
+EM_JS(int, sw_web_can_vibrate, (), {
+  if (typeof navigator.vibrate === 'function') return 1;
+  const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+  for (const p of pads) if (p && p.vibrationActuator) return 1;
+  return 0;
+});
+EM_JS(void, sw_web_vibrate, (int ms, double strength), {
+  try {
+    if (typeof navigator.vibrate === 'function') navigator.vibrate(ms);
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (const p of pads) {
+      if (p && p.vibrationActuator && p.vibrationActuator.playEffect)
+        p.vibrationActuator.playEffect('dual-rumble', {duration: ms, strongMagnitude: strength,
+                                                        weakMagnitude: strength}).catch(() => {});
+    }
+  } catch (e) {}
+});
 // clang-format on
 
 namespace engine {
@@ -19,6 +38,14 @@ void WebPlatform::quit() {
   if (quit_) return;
   quit_ = true;
   sw_web_quit();
+}
+
+bool WebPlatform::can_vibrate() const {
+  return sw_web_can_vibrate() != 0;
+}
+
+void WebPlatform::do_vibrate(double seconds, float strength) {
+  sw_web_vibrate(static_cast<int>(seconds * 1000.0 + 0.5), static_cast<double>(strength));
 }
 
 bool WebPlatform::launch_browser(const std::string& url) {

@@ -11,9 +11,12 @@ class WebPlatform final : public Platform {
  public:
   void quit() override;
   bool quit_requested() const override { return quit_; }
+  // navigator.vibrate (phones), or a connected gamepad with a rumble actuator.
+  bool can_vibrate() const override;
 
  protected:
   bool launch_browser(const std::string& url) override;
+  void do_vibrate(double seconds, float strength) override;
 
  private:
   bool quit_ = false;
