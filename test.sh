@@ -14,7 +14,7 @@ cmake --build --preset "$preset"
 # The window and renderer tests need a display: give them a virtual one when there is none.
 run=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  run=(xvfb-run -a -s "-screen 0 1280x720x24")
+  run=(xvfb-run -a -s "-screen 0 1280x720x24 -noreset")
 fi
 "${run[@]}" ctest --preset "$preset"
 # The browser build is tested once, beside the dev preset (its Node tests compare with it).

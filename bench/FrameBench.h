@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 
 namespace bench {
@@ -133,6 +134,7 @@ inline void report(benchmark::State& state, const FrameTimes& t) {
   // What is still resident after the last frame: the peak less what loading needed only for a
   // moment.
   state.counters["rss_mib"] = status_mib("VmRSS:");
+  state.counters["load_1m"] = load_1min();
 }
 
 inline void clear_and_swap(benchmark::State& state) {

@@ -7,7 +7,7 @@ the scene once it is flushed, and the game's own thread copies the picture to th
 swap. A CPU profile adds their samples up; this splits wall time into stretches by which of
 them is busy, so the serial stages show.
 
-    xvfb-run -a -s "-screen 0 1280x720x24" perf record -F 4000 -e cpu-clock -o p.data -- \\
+    xvfb-run -a -s "-screen 0 1280x720x24 -noreset" perf record -F 4000 -e cpu-clock -o p.data -- \\
         build/bin/game_frame --benchmark_filter='DrivingFrame/'
     perf script -i p.data -F comm,pid,tid,time > p.txt
     bench/frame_phases.py p.txt --frame-ms 24 [--chart 60]

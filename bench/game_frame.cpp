@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include "FrameBench.h"
 
 #include <cmath>
@@ -241,6 +243,7 @@ void BM_FirstFrameBareWindow(benchmark::State& state) {
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
   state.counters["first_frame_ms"] = bench::median(ms);
+  state.counters["load_1m"] = bench::load_1min();
 }
 BENCHMARK(BM_FirstFrameBareWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -271,9 +274,10 @@ void BM_FirstFrameGame(benchmark::State& state) {
   }
   state.counters["first_frame_ms"] = bench::median(ms);
   for (const auto& [name, v] : phases) state.counters[name] = bench::median(v);
+  state.counters["load_1m"] = bench::load_1min();
 }
 BENCHMARK(BM_FirstFrameGame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SKIPWAGON_BENCHMARK_MAIN()

@@ -2,6 +2,8 @@
 // volumes, the truck driving through it, and a few dozen awake bodies resting in the streets.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -74,10 +76,11 @@ void BM_PhysicsStep(benchmark::State& state) {
   state.counters["bodies"] = static_cast<double>(physics.body_count());
   state.counters["static colliders"] = kBlocks * kBlocks + kTriggers + 1;
   state.counters["truck km/h"] = truck.speed_kmh();
+  state.counters["load_1m"] = bench::load_1min();
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SKIPWAGON_BENCHMARK_MAIN()

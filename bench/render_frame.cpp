@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include "FrameBench.h"
 
 #include <GLES3/gl3.h>
@@ -61,4 +63,4 @@ BENCHMARK(BM_BoxSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SKIPWAGON_BENCHMARK_MAIN()

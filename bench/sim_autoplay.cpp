@@ -8,10 +8,12 @@
 // report each one's median wall time and the median of the pairwise ratios baseline / this,
 // and each program's own peak memory (the child's maximum resident set, as `time -v` shows it).
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include "BenchMain.h"
 
 #include <algorithm>
 #include <chrono>
@@ -84,6 +86,7 @@ void BM_Autoplay(benchmark::State& state) {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   state.counters["peak_rss_mib"] = static_cast<double>(ru.ru_maxrss) / 1024.0;  // kB on Linux
+  state.counters["load_1m"] = bench::load_1min();
   state.SetLabel("--missions " + list);
 }
 BENCHMARK(BM_Autoplay)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
@@ -153,6 +156,7 @@ void BM_AutoplayProcess(benchmark::State& state) {
     state.counters["baseline_per_this"] = median(ratio);
     state.counters["baseline_peak_rss_mib"] = median(rss_before);
   }
+  state.counters["load_1m"] = bench::load_1min();
   state.SetLabel("--missions " + list + (baseline.empty() ? "" : " vs " + baseline));
 }
 BENCHMARK(BM_AutoplayProcess)
@@ -163,4 +167,4 @@ BENCHMARK(BM_AutoplayProcess)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SKIPWAGON_BENCHMARK_MAIN()

@@ -188,6 +188,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_controls() {
   return g_app->hook_text.c_str();
 }
 
+// The render quality: {"level": "low" | "medium" | "high", "probing": true while the first
+// driving frames are still being measured, "scale": the share of the canvas's width the 3D view
+// is drawn at}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_quality() {
+  if (!g_app) return "null";
+  g_app->hook_text = nlohmann::json{{"level", engine::RenderQuality::name(g_app->quality->level())},
+                                    {"probing", g_app->quality->probing()},
+                                    {"scale", g_app->renderer->quality().resolution_scale}}
+                         .dump();
+  return g_app->hook_text.c_str();
+}
+
 int main() {
   engine::DataRoot::set(kDataFolder);
   std::string error;

@@ -5,53 +5,13 @@
 #include <cstddef>
 
 #include "engine/core/GameObject.h"
+#include "engine/gl/SceneDraw.h"
+#include "engine/gl/ShaderSources.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace engine {
 
 namespace {
-
-// Both kinds go through the same program: a branch that differs between quads would run both
-// sides on a software rasteriser anyway, so the flat and the facing corner are mixed.
-const char* kParticleVs = R"(#version 300 es
-layout(location = 0) in vec2 a_corner;  // -1..1
-layout(location = 1) in vec4 a_center;  // xyz; w: half the side, m
-layout(location = 2) in vec4 a_axis;    // xyz: half the strip's length; w: 1 flat
-layout(location = 3) in vec4 a_color;
-uniform mat4 u_view_proj;
-uniform vec3 u_right;
-uniform vec3 u_up;
-out vec2 v_uv;
-out vec4 v_color;
-out float v_round;
-void main() {
-  vec3 along = a_axis.xyz;
-  vec3 across = vec3(-along.z, 0.0, along.x);
-  float n = max(length(across), 1e-4);
-  vec3 flat_p = a_center.xyz + along * a_corner.y + across / n * a_center.w * a_corner.x;
-  vec3 face_p = a_center.xyz + (u_right * a_corner.x + u_up * a_corner.y) * a_center.w;
-  vec3 p = mix(face_p, flat_p, a_axis.w);
-  v_uv = a_corner;
-  v_color = a_color;
-  v_round = 1.0 - a_axis.w;
-  gl_Position = u_view_proj * vec4(p, 1.0);
-}
-)";
-
-const char* kParticleFs = R"(#version 300 es
-precision mediump float;
-in vec2 v_uv;
-in vec4 v_color;
-in float v_round;
-out vec4 frag_color;
-void main() {
-  // A disc fading from its middle, or a strip whose long edges are soft.
-  float d = mix(abs(v_uv.x), length(v_uv), v_round);
-  float a = v_color.a * (1.0 - smoothstep(0.45, 1.0, d));
-  if (a < 0.004) discard;
-  frag_color = vec4(v_color.rgb, a);
-}
-)";
 
 std::uint8_t unorm8(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -59,7 +19,8 @@ std::uint8_t unorm8(float v) {
 
 }  // namespace
 
-ParticlePass::ParticlePass() : shader_("particles", kParticleVs, kParticleFs) {
+ParticlePass::ParticlePass(SceneDraw& scene)
+    : scene_(scene), shader_("particles", shaders::particle_vert, shaders::particle_frag) {
   staging_.reserve(kMaxParticles);
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
   glGenVertexArrays(1, &vao_);
@@ -95,8 +56,7 @@ ParticlePass::~ParticlePass() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-std::size_t ParticlePass::draw(const Mat4& view, const Mat4& view_proj, float share,
-                               int& draw_calls, std::int64_t& triangles) {
+std::size_t ParticlePass::draw(const Mat4& view, const Mat4& view_proj, float share) {
   if (!shader_.valid()) return 0;
   const std::size_t stride =
       share >= 0.99f ? 1 : static_cast<std::size_t>(std::lround(1.0f / std::max(share, 0.1f)));
@@ -154,8 +114,8 @@ std::size_t ParticlePass::draw(const Mat4& view, const Mat4& view_proj, float sh
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  ++draw_calls;
-  triangles += static_cast<std::int64_t>(staging_.size()) * 2;
+  ++scene_.draw_calls();
+  scene_.triangles() += static_cast<std::int64_t>(staging_.size()) * 2;
   return staging_.size();
 }
 

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class SceneDraw;
+
 // Draws the particles of every enabled ParticleSystem in one instanced draw call: each
 // particle is one instance of a four-corner quad, a soft disc turned to the camera or a strip
 // lying flat on the ground. The instance buffer has a fixed room, taken at construction, so a
@@ -20,16 +22,15 @@ class ParticlePass {
   // Instances at most per frame.
   static constexpr std::size_t kMaxParticles = 2048;
 
-  ParticlePass();
+  explicit ParticlePass(SceneDraw& scene);
   ~ParticlePass();
   ParticlePass(const ParticlePass&) = delete;
   ParticlePass& operator=(const ParticlePass&) = delete;
 
   // Draws into the bound framebuffer from the camera `view` and `view_proj`. `share` (0 to 1)
-  // is the part of the particles drawn: a low quality level draws every second one. Adds its
-  // draw call and triangles to the counters; returns the particles drawn.
-  std::size_t draw(const Mat4& view, const Mat4& view_proj, float share, int& draw_calls,
-                   std::int64_t& triangles);
+  // is the part of the particles drawn: a low quality level draws every second one. Counts its
+  // draw call and triangles in the scene's; returns the particles drawn.
+  std::size_t draw(const Mat4& view, const Mat4& view_proj, float share);
 
  private:
   struct Instance {
@@ -37,6 +38,7 @@ class ParticlePass {
     float axis[4];    // xyz: half the length of a flat strip; w: 1 flat, 0 facing the camera
     std::uint8_t rgba[4];
   };
+  SceneDraw& scene_;
   GlShader shader_;
   GLuint vao_ = 0, corners_ = 0, instances_ = 0;
   std::vector<Instance> staging_;

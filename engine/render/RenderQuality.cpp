@@ -37,10 +37,11 @@ const char* RenderQuality::name(QualityLevel level) {
 
 void QualityProbe::add_frame(double seconds) {
   if (done()) return;
-  if (skipped_ < warmup_) {
-    ++skipped_;
+  if (skipped_s_ < warmup_s_) {
+    skipped_s_ += seconds;
     return;
   }
+  sampled_s_ += seconds;
   times_.push_back(seconds);
 }
 

@@ -26,24 +26,32 @@ struct RenderQuality {
   static const char* name(QualityLevel level);
 };
 
-// Picks a level from the frame times a device really takes: it skips `warmup` frames (loading,
-// first uploads), then takes the median of the next `samples`. A median within 1/45 s (a 60 Hz
-// display with room to spare) keeps High, within 1/28 s Medium, slower Low.
+// Picks a level from the frame times a device really takes, within seconds: it skips the
+// frames of the first `warmup_s` seconds (loading, first uploads, the map's first drawing), then
+// takes the median of the frames of the next `sample_s` seconds, and at least `min_frames` of
+// them (a slideshow of 5 fps decides after 2.4 s of samples). Counting seconds, not frames,
+// bounds the wait where it matters: a weak device is slow, and a slow device's frames are few.
+// A median within 1/45 s (a 60 Hz display with room to spare) keeps High, within 1/28 s
+// Medium, slower Low.
 class QualityProbe {
  public:
-  explicit QualityProbe(int warmup = 120, int samples = 240) : warmup_(warmup), samples_(samples) {}
+  explicit QualityProbe(double warmup_s = 0.75, double sample_s = 2.0, int min_frames = 12)
+      : warmup_s_(warmup_s), sample_s_(sample_s), min_frames_(min_frames) {}
 
   // Wall seconds of one frame.
   void add_frame(double seconds);
-  bool done() const { return static_cast<int>(times_.size()) >= samples_; }
+  bool done() const {
+    return sampled_s_ >= sample_s_ && static_cast<int>(times_.size()) >= min_frames_;
+  }
   // Only meaningful once done().
   QualityLevel choice() const;
   // Seconds: the median of the frames taken so far (0 before any).
   double median() const;
 
  private:
-  int warmup_, samples_;
-  int skipped_ = 0;
+  double warmup_s_, sample_s_;
+  int min_frames_;
+  double skipped_s_ = 0.0, sampled_s_ = 0.0;
   std::vector<double> times_;
 };
 

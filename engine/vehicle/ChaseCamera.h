@@ -40,8 +40,8 @@ class ChaseCamera : public Behaviour {
 
   float shake_amplitude_ = 0.0f;  // m at the start of the shake
   float shake_seconds_ = 0.0f;
-  float shake_age_ = 0.0f;         // s
-  Vec3 shake_offset_{0.0f};        // applied last frame, taken off before following
+  float shake_age_ = 0.0f;   // s
+  Vec3 shake_offset_{0.0f};  // applied last frame, taken off before following
   int shakes_ = 0;
 };
 

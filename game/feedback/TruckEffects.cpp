@@ -201,8 +201,8 @@ void TruckEffects::on_trigger_enter(engine::Component& other) {
   for (int k = 0; k < n; ++k) {
     Particle& p = sparks->pool().emit();
     p.position = at + jitter(0.6f);
-    p.velocity = out * (1.0f + 3.0f * random01()) + Vec3(0, 2.0f + 3.0f * random01(), 0) +
-                 jitter(3.5f);
+    p.velocity =
+        out * (1.0f + 3.0f * random01()) + Vec3(0, 2.0f + 3.0f * random01(), 0) + jitter(3.5f);
     p.gravity = 9.8f;
     p.drag = 0.5f;
     p.life = 0.3f + 0.4f * random01();

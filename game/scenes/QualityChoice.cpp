@@ -15,9 +15,10 @@ QualityChoice::QualityChoice(engine::Prefs& prefs, std::optional<engine::Quality
     prefs_.set_string(PrefKeys::RenderQuality, engine::RenderQuality::name(*level));
   else
     level = engine::RenderQuality::parse(prefs_.get_string(PrefKeys::RenderQuality));
-  if (level)
+  if (level) {
+    level_ = *level;
     apply_(engine::RenderQuality::of(*level));
-  else if (may_probe)
+  } else if (may_probe)
     probe_.emplace();
 }
 
@@ -26,6 +27,7 @@ void QualityChoice::frame(double seconds, bool driving) {
   probe_->add_frame(seconds);
   if (!probe_->done()) return;
   const engine::QualityLevel level = probe_->choice();
+  level_ = level;
   apply_(engine::RenderQuality::of(level));
   prefs_.set_string(PrefKeys::RenderQuality, engine::RenderQuality::name(level));
   if (log_) {

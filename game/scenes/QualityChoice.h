@@ -32,12 +32,15 @@ class QualityChoice {
   void frame(double seconds, bool driving);
 
   bool probing() const { return probe_.has_value(); }
+  // The level applied last: the renderer's default (High) until one is given, kept or measured.
+  engine::QualityLevel level() const { return level_; }
 
  private:
   engine::Prefs& prefs_;
   Apply apply_;
   std::ostream* log_;
   std::optional<engine::QualityProbe> probe_;
+  engine::QualityLevel level_ = engine::QualityLevel::High;
 };
 
 }  // namespace game

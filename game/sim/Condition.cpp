@@ -17,6 +17,8 @@
 #include "game/ads/QuorvelAdsHelperClass.h"
 #include "game/core/GameController.h"
 #include "game/core/RunState.h"
+#include "game/feedback/Haptics.h"
+#include "game/feedback/TruckEffects.h"
 #include "game/sim/ButtonLocator.h"
 #include "game/sim/FieldReader.h"
 #include "game/sim/RunStateStatics.h"
@@ -78,7 +80,22 @@ constexpr Form kForms[] = {
      "smart-banner|simple-banner|adaptive-banner|rectangle|interstitial|rewarded true|false"},
     {"ads", true, Shape::Flag, "started|consent true|false"},
     {"pressable", true, Shape::Flag, "BINDING true|false"},
+    {"effect", true, Shape::Match, "EFFECT MATCH"},
+    {"effect-started", true, Shape::Match, "EFFECT MATCH"},
+    {"vibrations", true, Shape::Match, "all|crash|pedestrian|stop|finish MATCH"},
 };
+
+// What `effect` and `effect-started` name (TruckEffects::stats), and `vibrations` counts.
+constexpr std::string_view kEffects[] = {"exhaust", "dust",  "sparks",       "skids",
+                                         "litter",  "shake", "brake-lights", "reverse-lights"};
+constexpr std::string_view kVibrations[] = {"all", "crash", "pedestrian", "stop", "finish"};
+
+template <std::size_t N>
+bool listed(const std::string_view (&names)[N], const std::string& name) {
+  for (auto n : names)
+    if (n == name) return true;
+  return false;
+}
 
 std::string kind_list() {
   std::string out;
@@ -215,6 +232,13 @@ std::optional<Condition> Condition::parse(const std::vector<std::string>& words,
       c.subject_ != "speed" && c.subject_ != "heading")
     return usage();
   if (c.kind_ == "ads" && c.subject_ != "started" && c.subject_ != "consent") return usage();
+  if ((c.kind_ == "effect" || c.kind_ == "effect-started") && !listed(kEffects, c.subject_)) {
+    error = "no effect named " + c.subject_ +
+            ": expected exhaust, dust, sparks, skids, litter, shake, brake-lights or "
+            "reverse-lights";
+    return std::nullopt;
+  }
+  if (c.kind_ == "vibrations" && !listed(kVibrations, c.subject_)) return usage();
   if (c.kind_ == "ad") {
     static const std::string_view kPlacements[] = {"smart-banner",    "simple-banner",
                                                    "adaptive-banner", "rectangle",
@@ -449,6 +473,23 @@ Condition::Result Condition::check_value() const {
     return r;
   } else if (kind_ == "opened-count") {
     reading = Reading::of_number(static_cast<double>(opened().size()));
+  } else if (kind_ == "effect" || kind_ == "effect-started") {
+    const TruckEffects* fx = e.find_object_of_type<TruckEffects>().get_if();
+    int live = 0;
+    std::int64_t started = 0;
+    if (!fx)
+      error = "no active truck";
+    else if (fx->stats(subject_, live, started))
+      reading = Reading::of_number(kind_ == "effect" ? static_cast<double>(live)
+                                                     : static_cast<double>(started));
+  } else if (kind_ == "vibrations") {
+    using K = Haptics::Kind;
+    const int n = subject_ == "all"          ? Haptics::asked_total()
+                  : subject_ == "crash"      ? Haptics::asked(K::Crash)
+                  : subject_ == "pedestrian" ? Haptics::asked(K::Pedestrian)
+                  : subject_ == "stop"       ? Haptics::asked(K::Stop)
+                                             : Haptics::asked(K::Finish);
+    reading = Reading::of_number(n);
   }
   Result r;
   if (!error.empty() || !reading.error.empty()) {

@@ -19,6 +19,7 @@
 #include "engine/prefs/FilePrefsBackend.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ControlSettings.h"
+#include "game/feedback/Haptics.h"
 #include "game/sim/Autopilot.h"
 #include "game/sim/Monkey.h"
 #include "game/sim/PointerQueue.h"
@@ -124,6 +125,7 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
                               Run& run) {
   // What a new process starts from.
   RunStateStatics::reset();
+  Haptics::reset_counts();
   engine::InputState::current().clear();
   engine::DriverControls::instance().reset();
   engine::ControlSettings::instance().reset();

@@ -98,11 +98,13 @@
   document.addEventListener('dblclick', (e) => e.preventDefault());
 
   // Hooks for tests and debugging (apps/web/main.cpp): the game's state as skipwagon-sim's
-  // --state prints it, where to tap for a button, and the truck's position and speed.
+  // --state prints it, where to tap for a button, the truck's position and speed, and the render
+  // quality in use.
   const hook = (fn, ...args) => (page.started ? JSON.parse(Module.UTF8ToString(fn(...args))) : null);
   window.skipwagonState = () => hook(Module._skipwagon_state_json);
   window.skipwagonTruck = () => hook(Module._skipwagon_truck);
   window.skipwagonControls = () => hook(Module._skipwagon_controls);
+  window.skipwagonQuality = () => hook(Module._skipwagon_quality);
   window.skipwagonButton = (binding) => {
     if (!page.started) return null;
     const n = Module.lengthBytesUTF8(binding) + 1;

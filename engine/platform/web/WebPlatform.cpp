@@ -12,7 +12,8 @@ EM_JS(void, sw_web_quit, (), {
   if (window.skipwagonPage) window.skipwagonPage.ended();
 });
 // A phone's motor has no strength: the pulse is the duration alone. A gamepad's dual rumble
-// takes both motors' magnitudes, 0 to 1.
+// takes both motors' magnitudes, 0 to 1. JavaScript bodies, left as written:
+// clang-format off
 EM_JS(int, sw_web_can_vibrate, (), {
   if (typeof navigator.vibrate === 'function') return 1;
   const pads = navigator.getGamepads ? navigator.getGamepads() : [];

@@ -258,7 +258,7 @@ TEST(RenderQuality, NamesRoundTripAndLowerLevelsCostLess) {
   EXPECT_EQ(high.resolution_scale, 1.0f) << "high keeps the full picture";
 }
 
-TEST(QualityProbe, ChoosesFromTheMedianFrameAfterTheWarmup) {
+TEST(QualityProbe, ChoosesFromTheMedianFrameOfTheSecondsAfterTheWarmup) {
   struct Case {
     double frame_s;
     QualityLevel want;
@@ -266,15 +266,37 @@ TEST(QualityProbe, ChoosesFromTheMedianFrameAfterTheWarmup) {
   for (const Case& c :
        {Case{1.0 / 60.0, QualityLevel::High}, Case{1.0 / 35.0, QualityLevel::Medium},
         Case{1.0 / 20.0, QualityLevel::Low}}) {
-    QualityProbe probe(5, 9);
-    // Slow first frames (loading) are skipped; a few hitches later do not move the median.
-    for (int i = 0; i < 5; ++i) probe.add_frame(1.0);
-    for (int i = 0; i < 8 && !probe.done(); ++i) probe.add_frame(i % 4 == 0 ? 0.5 : c.frame_s);
-    EXPECT_FALSE(probe.done());
-    probe.add_frame(c.frame_s);
+    SCOPED_TRACE(c.frame_s);
+    // Half a second of warm-up, then a second of samples, at least four of them.
+    QualityProbe probe(0.5, 1.0, 4);
+    // A slow first frame (loading) is skipped whole; so are frames up to the warm-up's end.
+    probe.add_frame(0.4);
+    probe.add_frame(0.2);
+    EXPECT_EQ(probe.median(), 0.0) << "the warm-up is not sampled";
+    // A few hitches later do not move the median.
+    double sampled = 0.0;
+    for (int i = 0; !probe.done() && i < 1000; ++i) {
+      const double t = i % 5 == 0 ? 0.3 : c.frame_s;
+      probe.add_frame(t);
+      sampled += t;
+    }
     ASSERT_TRUE(probe.done());
-    EXPECT_EQ(probe.choice(), c.want) << c.frame_s;
+    EXPECT_GE(sampled, 1.0);
+    EXPECT_LT(sampled, 1.0 + 0.3) << "decided as soon as a second was sampled";
+    EXPECT_EQ(probe.choice(), c.want);
   }
+}
+
+TEST(QualityProbe, WaitsForEnoughFramesWhenEachIsLong) {
+  QualityProbe probe(0.0, 1.0, 4);
+  // Two frames of a second are past the sampled time but too few for a median worth taking.
+  probe.add_frame(1.0);
+  probe.add_frame(1.0);
+  EXPECT_FALSE(probe.done());
+  probe.add_frame(1.0);
+  probe.add_frame(1.0);
+  EXPECT_TRUE(probe.done());
+  EXPECT_EQ(probe.choice(), QualityLevel::Low);
 }
 
 }  // namespace

@@ -66,9 +66,15 @@ TEST(QualityChoice, OnlyDrivingFramesAreMeasuredAndTheChoiceIsAppliedAndKeptOnce
   for (int i = 0; i < 2000; ++i) choice.frame(0.2, false);
   EXPECT_TRUE(choice.probing());
   EXPECT_TRUE(run.applied.empty());
-  // A phone that takes 50 ms a frame while driving gets the low level, from then on.
-  for (int i = 0; i < 2000 && choice.probing(); ++i) choice.frame(0.05, true);
+  // A phone that takes 50 ms a frame while driving gets the low level, from then on, and
+  // within the first seconds of driving, not after a minute of slideshow.
+  double driven_s = 0.0;
+  for (int i = 0; i < 2000 && choice.probing(); ++i) {
+    choice.frame(0.05, true);
+    driven_s += 0.05;
+  }
   EXPECT_FALSE(choice.probing());
+  EXPECT_LE(driven_s, 5.0);
   EXPECT_EQ(run.applied, std::vector<float>{kLow});
   EXPECT_EQ(run.prefs.get_string(PrefKeys::RenderQuality), "low");
   EXPECT_NE(run.log.str().find("render quality low, from a median frame of 50.0 ms"),
