@@ -19,8 +19,9 @@ namespace {
 
 // Truck-local places (the root's frame: x right, y up, the rear towards +z), metres.
 constexpr Vec3 kTailpipe{-0.75f, 0.55f, 4.1f};
-constexpr Vec3 kFrontBumper{0.0f, 1.2f, -4.5f};
-constexpr Vec3 kRearBumper{0.0f, 1.2f, 4.2f};
+// A bumper's corner on the right; mirrored (x negated) for the left.
+constexpr Vec3 kFrontCorner{1.2f, 1.4f, -4.5f};
+constexpr Vec3 kRearCorner{1.2f, 1.4f, 4.2f};
 constexpr Vec3 kHopperTop{0.0f, 3.6f, 3.2f};
 constexpr float kMarkSpacing = 0.45f;  // m between skid marks' centres
 constexpr float kMarkLift = 0.035f;    // m above the ground, clear of the road's surface
@@ -107,8 +108,8 @@ void TruckEffects::late_update() {
       p.life = 0.9f + 0.6f * in.throttle + 0.2f * random01();
       p.size_start = 0.12f;
       p.size_end = 0.55f + 0.35f * in.throttle;
-      const float grey = 0.30f + 0.1f * random01() - 0.12f * in.throttle;
-      p.color = {grey, grey, grey * 1.05f, 0.30f + 0.30f * in.throttle};
+      const float grey = 0.55f + 0.1f * random01() - 0.15f * in.throttle;
+      p.color = {grey, grey, grey * 1.04f, 0.18f + 0.27f * in.throttle};
       p.fade_in = 0.1f;
     }
   }
@@ -147,7 +148,7 @@ void TruckEffects::late_update() {
       p.life = 1.0f + 0.5f * random01();
       p.size_start = 0.25f;
       p.size_end = 1.2f;
-      p.color = {0.60f, 0.50f, 0.36f, 0.50f};
+      p.color = {0.74f, 0.64f, 0.48f, 0.60f};
       p.fade_in = 0.15f;
     }
   }
@@ -194,20 +195,30 @@ void TruckEffects::on_trigger_enter(engine::Component& other) {
   if (chaseCamera) chaseCamera->shake(0.06f + 0.30f * impact, 0.25f + 0.30f * impact);
   if (!sparks) return;
   ++sparks_started_;
+  // Where it struck: the bumper's corner on the obstacle's side (a building's origin may be far
+  // off, but it lies on the side the truck ran into). From there they fly up and out, over
+  // the truck's roof, so the chase view behind sees them.
   const bool ahead = signed_kmh >= 0.0f;
-  const Vec3 at = local_point(ahead ? kFrontBumper : kRearBumper);
-  const Vec3 out = transform().rotation() * Vec3(0, 0, ahead ? -1.0f : 1.0f);
-  const int n = 10 + static_cast<int>(40.0f * impact);
+  const Vec3 to_other = glm::inverse(transform().rotation()) *
+                        (other.game_object().transform().position() - transform().position());
+  Vec3 corner = ahead ? kFrontCorner : kRearCorner;
+  // Turning into it names the side best; driving straight, where the obstacle lies.
+  const float steer = controller_->steering_degrees();
+  if (std::abs(steer) > 2.0f ? steer < 0.0f : to_other.x < 0.0f) corner.x = -corner.x;
+  const Vec3 at = local_point(corner);
+  const engine::Quat turn = transform().rotation();
+  const Vec3 out = turn * Vec3(corner.x > 0.0f ? 1.0f : -1.0f, 0, ahead ? -0.6f : 0.6f);
+  const int n = 20 + static_cast<int>(50.0f * impact);
   for (int k = 0; k < n; ++k) {
     Particle& p = sparks->pool().emit();
-    p.position = at + jitter(0.6f);
-    p.velocity =
-        out * (1.0f + 3.0f * random01()) + Vec3(0, 2.0f + 3.0f * random01(), 0) + jitter(3.5f);
+    p.position = at + jitter(0.4f);
+    p.velocity = out * (1.0f + 3.0f * random01()) + Vec3(0, 5.0f + 4.0f * random01(), 0) +
+                 turn * Vec3(0, 0, 2.0f * random01()) + jitter(2.5f);
     p.gravity = 9.8f;
-    p.drag = 0.5f;
-    p.life = 0.3f + 0.4f * random01();
-    p.size_start = 0.08f;
-    p.size_end = 0.02f;
+    p.drag = 0.4f;
+    p.life = 0.5f + 0.5f * random01();
+    p.size_start = 0.17f;
+    p.size_end = 0.05f;
     p.color = {1.0f, 0.75f + 0.25f * random01(), 0.25f, 1.0f};
   }
 }
@@ -224,7 +235,7 @@ void TruckEffects::BinTipped() {
     p.gravity = 9.8f;
     p.drag = 0.4f;
     p.life = 1.0f + 0.6f * random01();
-    p.size_start = p.size_end = 0.07f + 0.05f * random01();
+    p.size_start = p.size_end = 0.10f + 0.06f * random01();
     p.color = kLitterColors[k % 4];
   }
 }

@@ -63,6 +63,7 @@
 #include "game/scenes/BestTimeWidgets.h"
 #include "game/scenes/CivilianWalker.h"
 #include "game/scenes/ControlLayoutWidgets.h"
+#include "game/scenes/IconWidgets.h"
 #include "game/scenes/MinimapFraming.h"
 #include "game/scenes/MinimapRoute.h"
 #include "game/scenes/ObjectSwitch.h"
@@ -487,6 +488,11 @@ void GamePlayParts::build_controls() {
                                   dc.accelerate(), "GO", 54, UiStyle::kGo);
   placed[CL::Brake] = &pedal(pedals, "Brake", ControlLayoutWidgets::place(CL::Brake), dc.brake(),
                              "BRAKE", 40, UiStyle::kDanger);
+  // Pictures over the labels: arrows, the accelerator's tall pedal, the brake's wide one.
+  IconWidgets::put(*placed[CL::SteerLeft], "icon/left");
+  IconWidgets::put(*placed[CL::SteerRight], "icon/right");
+  IconWidgets::put(*placed[CL::Accelerate], "icon/go");
+  IconWidgets::put(*placed[CL::Brake], "icon/brake");
   GameObject& wheel =
       ui.box(controls, "SteeringWheel", ControlLayoutWidgets::place(CL::SteeringWheel));
   placed[CL::SteeringWheel] = &wheel;
@@ -520,6 +526,7 @@ void GamePlayParts::build_controls() {
   horn.add_component<engine::AudioSource>().set_clip(sounds.get(GameSounds::kHorn));
   horn.add_component<Horn>();
   ui.text(horn, "HornLabel", Place::centre({0, 0}, {150, 100}), "HONK", 36);
+  IconWidgets::put(horn, "icon/horn", 10.0f);
 }
 
 void GamePlayParts::build_panels() {
@@ -799,8 +806,10 @@ void GamePlayParts::build_pause_and_countdown() {
   countdown.lastSecondsColor = UiStyle::kDanger;
   countdown.set_enabled(false);
 
-  ui.button(controls, "Pause", Place::at({0, 0}, {30, 110}, {110, 110}), "II", &pause, "PauseBtn",
-            {}, UiStyle::kNeutral);
+  IconWidgets::put(ui.button(controls, "Pause", Place::at({0, 0}, {30, 110}, {110, 110}), "II",
+                             &pause, "PauseBtn", {}, UiStyle::kNeutral)
+                       .game_object(),
+                   "icon/pause", 18.0f);
   ui.button(pauseCard, "Resume", Place::centre({0, -120}, {520, 110}), "Resume", &pause, "Resume",
             {}, UiStyle::kGo);
   ui.button(pauseCard, "PauseRestart", Place::centre({0, 10}, {520, 110}), "Restart", &pause,

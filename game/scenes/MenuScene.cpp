@@ -29,6 +29,7 @@
 #include "game/presentation/ObjectiveTextTyping.h"
 #include "game/scenes/BestTimeWidgets.h"
 #include "game/scenes/ControlLayoutWidgets.h"
+#include "game/scenes/IconWidgets.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/UiStyle.h"
 
@@ -211,10 +212,15 @@ void build_garage(const Screens& m) {
   garage.getCoinBtn = ui.button(m.garageUi, "GetCoins", Place::at({1, 1}, {-40, -40}, {560, 110}),
                                 kWatchVideoLabel, &garage, "GetCashBtn", {}, UiStyle::kAccent)
                           .game_object();
-  ui.button(m.garageUi, "TuggleLeft", Place::at({0, 0.5f}, {40, -120}, {150, 200}), "<", &garage,
-            "TuggleLeft");
-  ui.button(m.garageUi, "TuggleRight", Place::at({1, 0.5f}, {-40, -120}, {150, 200}), ">", &garage,
-            "TuggleRight");
+  IconWidgets::put(ui.button(m.garageUi, "TuggleLeft", Place::at({0, 0.5f}, {40, -120}, {150, 200}),
+                             "<", &garage, "TuggleLeft")
+                       .game_object(),
+                   "icon/left");
+  IconWidgets::put(
+      ui.button(m.garageUi, "TuggleRight", Place::at({1, 0.5f}, {-40, -120}, {150, 200}), ">",
+                &garage, "TuggleRight")
+          .game_object(),
+      "icon/right");
   ui.button(m.garageUi, "Back", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &garage, "Back",
             {}, UiStyle::kNeutral);
   ui.button(m.garageUi, "GarageSetting", Place::at({1, 0}, {-480, 120}, {220, 90}), "Settings",
