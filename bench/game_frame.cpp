@@ -17,25 +17,20 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/anim/AnimationSystem.h"
 #include "engine/gl/GlRenderer.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Runtime.h"
 #include "engine/platform/desktop/DesktopWindow.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/vehicle/TruckController.h"
-#include "game/models/sprites/GameSprites.h"
-#include "game/scenes/GameContent.h"
-#include "game/scenes/GameScenes.h"
 #include "game/scenes/MinimapFraming.h"
 #include "game/sim/Autopilot.h"
-#include "game/sim/GameLookups.h"
+#include "game/sim/GameRuntime.h"
 #include "game/sim/PointerQueue.h"
+#include "game/view/GameView.h"
 
 namespace {
 
@@ -48,53 +43,48 @@ constexpr double kDt = 1.0 / 60.0;
 constexpr double kMidMission = 20.0;  // s of game time since start
 constexpr float kDrivingKmh = 20.0f;  // the speed that counts as driving
 
-// The game as the desktop app wires it, with fresh saved progress in memory and no sound card.
+// The game as the desktop app runs it, with fresh saved progress in memory and no sound card;
+// the autopilot plays mission 1.
 struct Game {
-  std::unique_ptr<engine::Runtime> rt;
-  std::unique_ptr<engine::PhysicsWorld> physics;
-  std::unique_ptr<engine::AnimationSystem> animation;
-  std::unique_ptr<engine::UiSystem> ui;
-  std::unique_ptr<engine::GlRenderer> renderer;
+  std::unique_ptr<game::GameRuntime> runtime;
+  std::unique_ptr<engine::GlRenderer> renderer;  // goes before the game whose meshes it holds
+  std::unique_ptr<game::GameView> view;
   std::unique_ptr<game::PointerQueue> pointer;
-  game::SceneLookups lookups;
   std::unique_ptr<game::Autopilot> autopilot;
   std::ostringstream log;
   // Wall time of each step of start-up, ms, in order: where the wait for the first frame goes.
-  std::vector<std::pair<const char*, double>> phases;
+  std::vector<std::pair<std::string, double>> phases;
 
-  explicit Game(engine::DesktopWindow& w) {
+  Game(engine::DesktopWindow& w, std::optional<engine::QualityLevel> quality) {
     auto t = Clock::now();
-    auto phase = [&](const char* name) {
+    auto phase = [&](const std::string& name) {
       const auto now = Clock::now();
       phases.emplace_back(name, std::chrono::duration<double, std::milli>(now - t).count());
       t = now;
     };
-    rt = engine::Runtime::headless();
-    engine::Engine& e = rt->engine();
-    physics = std::make_unique<engine::PhysicsWorld>(e);
-    animation = std::make_unique<engine::AnimationSystem>(e);
-    ui = std::make_unique<engine::UiSystem>(w.framebuffer_size());
-    phase("ff_engine_ms");
     renderer = std::make_unique<engine::GlRenderer>();
+    view = std::make_unique<game::GameView>(*renderer);
     phase("ff_renderer_ms");
-    game::GameSprites::install(*renderer);
-    phase("ff_sprites_ms");
-    const auto assets = game::load_assets(game::GameContent::default_dir());
-    phase("ff_content_ms");
-    game::register_scenes(e, assets);
-    pointer = std::make_unique<game::PointerQueue>(e, *ui);
-    game::GameLookups::install(lookups, assets);
-    lookups.complete_defaults();
-    autopilot = std::make_unique<game::Autopilot>(e, *pointer, lookups, log);
+    game::GameRuntime::Desc desc;
+    desc.renderer = view.get();
+    desc.screen = w.framebuffer_size();
+    desc.quality = quality;
+    runtime = std::make_unique<game::GameRuntime>(std::move(desc));
+    for (const auto& [name, ms] : runtime->setup_phases())
+      phases.emplace_back("ff_" + std::string(name) + "_ms", ms);
+    t = Clock::now();
+    pointer = std::make_unique<game::PointerQueue>(engine(), runtime->ui());
+    autopilot = std::make_unique<game::Autopilot>(engine(), *pointer, runtime->lookups(), log);
     autopilot->start_autoplay({1});
-    e.load_scene(0);
-    phase("ff_scene_ms");
+    runtime->start();
+    phase("ff_start_ms");
   }
-  engine::Engine& engine() { return rt->engine(); }
+  engine::Engine& engine() { return runtime->engine(); }
+  engine::UiSystem* ui() { return &runtime->ui(); }
+  void step() { runtime->step(kDt); }
   void render(engine::DesktopWindow& w) {
     const engine::Vec2 fb = w.framebuffer_size();
-    renderer->render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), ui.get(),
-                           game::MinimapFraming::views(engine()));
+    runtime->draw(static_cast<int>(fb.x), static_cast<int>(fb.y));
   }
 };
 
@@ -111,8 +101,7 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
     return;
   }
   bench::reset_peak_rss();  // this level's own peak: the window's, the game's and its frames'
-  Game g(*w);
-  g.renderer->set_quality(engine::RenderQuality::of(level));
+  Game g(*w, level);
   engine::Engine& e = g.engine();
   // Up to the measured moment: every frame stepped, every thirtieth drawn (uploads and batches are
   // built as in play, without spending the warm-up's wall time on pictures).
@@ -127,14 +116,14 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
                       (truck_kmh() < kDrivingKmh && e.unscaled_time() < kMidMission + 30.0);
        ++frame) {
     g.autopilot->update();
-    e.step(kDt);
+    g.step();
     // The first frame that shows the map draws the town into the map's layer: the hitch a
     // player sees at the start of the mission. Timed to the end of the GPU's work, after the
     // same frame drawn without the map (so the world's own first-draw costs are paid).
     const bool first_map = map_first_ms < 0.0 && !game::MinimapFraming::views(e).empty();
     if (first_map) {
       const engine::Vec2 fb = w->framebuffer_size();
-      g.renderer->render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), g.ui.get(), {});
+      g.renderer->render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), g.ui(), {});
       glFinish();
       const auto r0 = Clock::now();
       g.render(*w);
@@ -157,7 +146,7 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
     t.begin();
     w->poll_events();
     const double s0 = bench::thread_cpu_ms();
-    e.step(kDt);
+    g.step();
     const double s1 = bench::thread_cpu_ms();
     g.render(*w);
     const double s2 = bench::thread_cpu_ms();
@@ -260,9 +249,9 @@ void BM_FirstFrameGame(benchmark::State& state) {
     phases["ff_window_ms"].push_back(
         std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     {
-      Game g(*w);
+      Game g(*w, std::nullopt);
       const auto t1 = Clock::now();
-      g.engine().step(kDt);
+      g.step();
       g.render(*w);
       w->swap_buffers();
       glFinish();

@@ -25,9 +25,7 @@
 #include <vector>
 
 #include "engine/render/Mesh.h"
-#include "game/scenes/GameContent.h"
-#include "game/scenes/GameScenes.h"
-#include "game/sim/GameLookups.h"
+#include "game/sim/GameRuntime.h"
 #include "game/sim/Sim.h"
 #include "game/sim/SimOptions.h"
 
@@ -53,17 +51,13 @@ double median(std::vector<double> v) {
 void BM_Autoplay(benchmark::State& state) {
   const std::string list = kMissionLists[state.range(0)];
   engine::Mesh::set_keep_geometry(false);  // as skipwagon-sim, which draws nothing
-  const game::SceneAssets assets = game::load_assets(game::GameContent::default_dir());
-  const auto setup = [&assets](game::SimSetup& s) {
-    game::register_scenes(s.engine, assets);
-    game::GameLookups::install(s.lookups, assets);
-  };
+  const auto assets = game::GameRuntime::load_content();
   const auto parsed = game::SimOptions::parse({"--autoplay", "--missions", list});
   std::vector<double> wall, bullet;
   game::Sim::Figures figures;
   for (auto _ : state) {
     std::ostringstream out, err;
-    game::Sim sim(parsed.options, setup, out, err);
+    game::Sim sim(parsed.options, assets, out, err);
     const auto began = Clock::now();
     const int code = sim.run();
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();

@@ -13,30 +13,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationSystem.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/input/InputState.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Runtime.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/platform/desktop/Screenshot.h"
 #include "engine/platform/openal/OpenALAudioDevice.h"
 #include "engine/prefs/FilePrefsBackend.h"
 #include "engine/render/RenderQuality.h"
-#include "engine/ui/UiSystem.h"
 #include "game/core/SavedProgress.h"
-#include "game/models/sprites/GameSprites.h"
-#include "game/scenes/GameScenes.h"
-#include "game/scenes/MinimapFraming.h"
-#include "game/scenes/QualityChoice.h"
+#include "game/scenes/GameContent.h"
 #include "game/sim/Autopilot.h"
-#include "game/sim/GameLookups.h"
+#include "game/sim/GameRuntime.h"
 #include "game/sim/PointerQueue.h"
 #include "game/sim/ScriptRunner.h"
+#include "game/view/GameView.h"
 
 #ifndef SKIPWAGON_VERSION
 #define SKIPWAGON_VERSION "0"
@@ -62,6 +55,43 @@ void feed_gamepad(const engine::DesktopWindow& w) {
   }
 }
 
+// The window's raw input as the engine reads it (game::GameKeys gives Esc, H, the gamepad's
+// Start and Y and the focus their meaning).
+void feed_input(engine::DesktopWindow& w, skipwagon::WindowKeys& keys) {
+  w.poll_events();
+  // A key pressed and let go between two frames still reads down for one frame.
+  keys.feed([&](int key) { return w.key_down(key) || w.key_pressed(key); },
+            engine::InputState::current());
+  feed_gamepad(w);
+  engine::InputState::current().set_focused(w.focused());
+}
+
+engine::DesktopWindow::Options window_options(const skipwagon::DesktopOptions& opt) {
+  engine::DesktopWindow::Options wo;
+  wo.title = "Skipwagon";
+  wo.width = opt.width;
+  wo.height = opt.height;
+  wo.fullscreen = opt.fullscreen;
+  wo.vsync = opt.vsync && opt.screenshot.empty();
+  return wo;
+}
+
+// What the window hands the game: the saved progress's folder, the sound card, the desktop's
+// platform and the renderer.
+game::GameRuntime::Desc game_desc(const skipwagon::DesktopOptions& opt, game::GameView& view) {
+  game::GameRuntime::Desc desc;
+  desc.store = std::make_unique<engine::FilePrefsBackend>(
+      opt.data_dir.empty() ? game::AppNames::save_folder() : std::filesystem::path(opt.data_dir));
+  desc.audio = engine::OpenALAudioDevice::open_or_silent();
+  desc.platform = std::make_unique<engine::DesktopPlatform>();
+  desc.renderer = &view;
+  // A screenshot run keeps high, unmeasured, so its picture is the same on every machine.
+  desc.quality = engine::RenderQuality::parse(opt.quality);
+  desc.may_probe = opt.screenshot.empty();
+  desc.quality_log = &std::cerr;
+  return desc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,87 +112,56 @@ int main(int argc, char** argv) {
   }
 
   // Before the window: a copy without its data folder says so and opens nothing.
-  const std::string content = game::GameContent::default_dir();
-  if (content.empty()) {
+  if (game::GameContent::default_dir().empty()) {
     std::fprintf(stderr, "skipwagon: %s\n", game::GameContent::missing_data_message().c_str());
     return 1;
   }
 
-  engine::DesktopWindow::Options wo;
-  wo.title = "Skipwagon";
-  wo.width = opt.width;
-  wo.height = opt.height;
-  wo.fullscreen = opt.fullscreen;
-  wo.vsync = opt.vsync && opt.screenshot.empty();
   std::string error;
-  auto window = engine::DesktopWindow::open(wo, &error);
+  auto window = engine::DesktopWindow::open(window_options(opt), &error);
   if (!window) {
     std::fprintf(stderr, "skipwagon: no window (%s)\n", error.c_str());
     return 3;
   }
 
-  game::SceneAssets assets;
+  // Declared after the game so the renderer, which holds its meshes on the GPU, goes first.
+  std::optional<game::GameRuntime> game;
+  engine::GlRenderer renderer;
+  game::GameView view(renderer);
   try {
-    assets = game::load_assets(content);
+    game.emplace(game_desc(opt, view));
   } catch (const engine::ContentError& e) {
     std::fprintf(stderr, "skipwagon: a content file is broken: %s\n", e.what());
     return 1;
   }
-
-  const std::filesystem::path dir = opt.data_dir.empty() ? engine::FilePrefsBackend::default_dir()
-                                                         : std::filesystem::path(opt.data_dir);
-  engine::Runtime rt(std::make_unique<engine::FilePrefsBackend>(dir),
-                     engine::OpenALAudioDevice::open_or_silent(),
-                     std::make_unique<engine::DesktopPlatform>());
-  engine::Engine& e = rt.engine();
-  engine::PhysicsWorld physics(e);
-  engine::AnimationSystem animation(e);
-  engine::UiSystem ui;
-  window->attach_ui(&ui);
-  engine::GlRenderer renderer;
-  game::GameSprites::install(renderer);
-  // A screenshot run keeps high, unmeasured, so its picture is the same on every machine.
-  game::QualityChoice quality(
-      rt.prefs(), engine::RenderQuality::parse(opt.quality), opt.screenshot.empty(),
-      [&renderer](const engine::RenderQuality& q) { renderer.set_quality(q); }, &std::cerr);
-
-  game::register_scenes(e, assets);
+  engine::Engine& e = game->engine();
+  window->attach_ui(&game->ui());
 
   // The headless game's autopilot and scripts drive the window too (for screenshots and demos).
-  game::PointerQueue pointer(e, ui);
-  game::SceneLookups lookups;
-  game::GameLookups::install(lookups, assets);
-  lookups.complete_defaults();
+  game::PointerQueue pointer(e, game->ui());
   std::unique_ptr<game::ScriptRunner> script;
   std::unique_ptr<game::Autopilot> autopilot;
   if (!opt.script.empty()) {
     script = std::make_unique<game::ScriptRunner>(std::cout, std::cerr);
-    script->attach(e, pointer, lookups);
+    script->attach(e, pointer, game->lookups());
     if (!script->load_file(opt.script)) {
       std::fprintf(stderr, "%s\n", script->error().c_str());
       return 2;
     }
     script->apply_setup();
   } else if (opt.autoplay) {
-    autopilot = std::make_unique<game::Autopilot>(e, pointer, lookups, std::cout);
+    autopilot = std::make_unique<game::Autopilot>(e, pointer, game->lookups(), std::cout);
     std::vector<int> all;
     for (int m = 1; m <= game::SavedProgress::kMissionCount; ++m) all.push_back(m);
     autopilot->start_autoplay(opt.missions.empty() ? all : opt.missions);
   }
-  e.load_scene(0);
+  game->start();
 
-  // The window only feeds raw input; game::GameKeys gives Esc, H, the gamepad's Start and Y and
-  // the focus their meaning.
   skipwagon::WindowKeys window_keys;
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
-  while (!window->should_close() && !rt.platform().quit_requested()) {
-    window->poll_events();
-    // A key pressed and let go between two frames still reads down for one frame.
-    window_keys.feed([&](int key) { return window->key_down(key) || window->key_pressed(key); },
-                     engine::InputState::current());
-    feed_gamepad(*window);
-    engine::InputState::current().set_focused(window->focused());
+  while (!window->should_close() && !game->runtime().platform().quit_requested()) {
+    feed_input(*window, window_keys);
     if (script) {
       const auto status = script->update();
       if (status == game::ScriptRunner::Status::Restart) {
@@ -178,11 +177,8 @@ int main(int argc, char** argv) {
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     if (!opt.screenshot.empty()) dt = 1.0 / 60.0;  // a screenshot run is reproducible
-    e.step(dt);
     const engine::Vec2 fb = window->framebuffer_size();
-    const auto maps = game::MinimapFraming::views(e);
-    quality.frame(dt, !maps.empty());
-    renderer.render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &ui, maps);
+    game->frame(dt, static_cast<int>(fb.x), static_cast<int>(fb.y));
     if (!opt.screenshot.empty() && e.unscaled_time() >= opt.after) {
       const auto shot = engine::Screenshot::capture(static_cast<int>(fb.x), static_cast<int>(fb.y));
       if (!shot.write_png(opt.screenshot)) {

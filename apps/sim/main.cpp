@@ -6,8 +6,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/render/Mesh.h"
 #include "game/scenes/GameContent.h"
-#include "game/scenes/GameScenes.h"
-#include "game/sim/GameLookups.h"
+#include "game/sim/GameRuntime.h"
 #include "game/sim/Sim.h"
 #include "game/sim/SimOptions.h"
 
@@ -20,26 +19,21 @@ int main(int argc, char** argv) {
   // Nothing is ever drawn here: meshes keep only their bounds and triangle counts, not the
   // town's corners (most of the memory the headless game would hold).
   engine::Mesh::set_keep_geometry(false);
-  game::SceneAssets assets;
+  std::optional<game::SceneAssets> assets;
   if (!parsed.options.help) {
     // A broken content file ends the run here with its file, path and problem, never later
     // inside a scene build.
-    const std::string content = game::GameContent::default_dir();
-    if (content.empty()) {
-      std::cerr << "skipwagon-sim: " << game::GameContent::missing_data_message() << "\n";
-      return 2;
-    }
     try {
-      assets = game::load_assets(content);
+      assets = game::GameRuntime::load_content();
     } catch (const engine::ContentError& e) {
       std::cerr << "skipwagon-sim: " << e.what() << "\n";
       return 2;
     }
+    if (!assets) {
+      std::cerr << "skipwagon-sim: " << game::GameContent::missing_data_message() << "\n";
+      return 2;
+    }
   }
-  auto setup = [&assets](game::SimSetup& s) {
-    game::register_scenes(s.engine, assets);
-    game::GameLookups::install(s.lookups, assets);
-  };
-  game::Sim sim(parsed.options, setup, std::cout, std::cerr);
+  game::Sim sim(parsed.options, assets, std::cout, std::cerr);
   return sim.run();
 }

@@ -11,35 +11,27 @@
 #include <optional>
 #include <string>
 
-#include "engine/anim/AnimationSystem.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/input/InputState.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataRoot.h"
-#include "engine/platform/Runtime.h"
 #include "engine/platform/openal/OpenALAudioDevice.h"
 #include "engine/platform/web/WebPage.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebPrefsBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "engine/vehicle/TruckController.h"
-#include "game/models/sprites/GameSprites.h"
-#include "game/scenes/GameContent.h"
-#include "game/scenes/GameScenes.h"
-#include "game/scenes/MinimapFraming.h"
-#include "game/scenes/QualityChoice.h"
 #include "game/sim/ButtonLocator.h"
-#include "game/sim/GameLookups.h"
+#include "game/sim/GameRuntime.h"
 #include "game/sim/SceneLookups.h"
 #include "game/sim/StateDump.h"
+#include "game/view/GameView.h"
 
-// The page's side (apps/web/page.js): a message instead of the game, and the note that tilt
+// The page's side (apps/web/page/page.js): a message instead of the game, and the note that tilt
 // steering fell back to the buttons.
 // clang-format off: the bodies are JavaScript, which clang-format would mangle
 EM_JS(void, sw_web_fatal, (const char* message), {
@@ -67,18 +59,15 @@ constexpr double kTiltGrace = 2.0;
 
 struct App {
   std::unique_ptr<engine::WebPage> page;
-  std::unique_ptr<engine::Runtime> runtime;
-  std::unique_ptr<engine::PhysicsWorld> physics;
-  std::unique_ptr<engine::AnimationSystem> animation;
-  engine::UiSystem ui;
+  std::unique_ptr<game::GameRuntime> game;
+  // After the game, so the renderer, which holds its meshes on the GPU, goes first.
   std::unique_ptr<engine::GlRenderer> renderer;
-  // A phone whose first mission runs slowly plays on at a cheaper level (shown in the console).
-  std::unique_ptr<game::QualityChoice> quality;
+  std::unique_ptr<game::GameView> view;
   double last_ms = 0.0;
   double real_seconds = 0.0;
   bool tilt_fallback_told = false;
-  game::SceneLookups lookups;  // for the page hooks: buttons by binding, the truck
-  std::string hook_text;       // the last text handed to a page hook
+  bool hold_time = false;  // a test's hook keeps the game's clock still (skipwagon_hold_time)
+  std::string hook_text;   // the last text handed to a page hook
 };
 
 App* g_app = nullptr;
@@ -101,18 +90,15 @@ void frame() {
   const double dt = app.last_ms > 0 ? (now - app.last_ms) / 1000.0 : 1.0 / 60;
   app.last_ms = now;
   app.real_seconds += dt;
-  engine::Runtime& rt = *app.runtime;
-  if (rt.platform().quit_requested()) {
+  if (app.game->runtime().platform().quit_requested()) {
     emscripten_cancel_main_loop();
     return;
   }
   app.page->poll(engine::InputState::current());
   fall_back_from_tilt(app);
-  rt.engine().step(dt);
+  if (app.hold_time) app.game->engine().set_time_scale(0.0);
   const engine::Vec2 fb = app.page->framebuffer_size();
-  const auto maps = game::MinimapFraming::views(rt.engine());
-  app.quality->frame(dt, !maps.empty());
-  app.renderer->render_frame(static_cast<int>(fb.x), static_cast<int>(fb.y), &app.ui, maps);
+  app.game->frame(dt, static_cast<int>(fb.x), static_cast<int>(fb.y));
 }
 
 }  // namespace
@@ -135,7 +121,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_find_button(const char* bi
   const std::string_view text = binding;
   const engine::Vec2 css = g_app->page->css_per_pixel();
   if (text.starts_with("object:")) {
-    engine::GameObject* o = g_app->runtime->engine().find(std::string(text.substr(7)));
+    engine::GameObject* o = g_app->game->engine().find(std::string(text.substr(7)));
     const engine::Canvas* canvas = o ? o->get_component_in_parent<engine::Canvas>() : nullptr;
     if (canvas && o->active_in_hierarchy()) {
       const engine::Rect r = canvas->canvas_to_screen(engine::RectTransform::rect_of(*o));
@@ -144,7 +130,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_find_button(const char* bi
       out = {{"error", "no active UI object " + std::string(text.substr(7))}};
     }
   } else if (const auto b = game::ButtonLocator::parse(binding, error)) {
-    const auto found = game::ButtonLocator::find(*b, g_app->ui, g_app->lookups);
+    const auto found = game::ButtonLocator::find(*b, g_app->game->ui(), g_app->game->lookups());
     if (found.ok())
       out = {{"x", found.centre.x * css.x}, {"y", found.centre.y * css.y}};
     else
@@ -160,7 +146,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_find_button(const char* bi
 // 1 right) and "wheels" (the front wheels' angle, degrees), or null while there is none.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_truck() {
   if (!g_app) return "null";
-  engine::TruckController* truck = g_app->lookups.truck ? g_app->lookups.truck() : nullptr;
+  const game::SceneLookups& lookups = g_app->game->lookups();
+  engine::TruckController* truck = lookups.truck ? lookups.truck() : nullptr;
   nlohmann::json out;
   if (truck) {
     const engine::Vec3 p = truck->transform().position();
@@ -193,11 +180,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_controls() {
 // is drawn at}.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_quality() {
   if (!g_app) return "null";
-  g_app->hook_text = nlohmann::json{{"level", engine::RenderQuality::name(g_app->quality->level())},
-                                    {"probing", g_app->quality->probing()},
+  const game::QualityChoice& quality = *g_app->game->quality();
+  g_app->hook_text = nlohmann::json{{"level", engine::RenderQuality::name(quality.level())},
+                                    {"probing", quality.probing()},
                                     {"scale", g_app->renderer->quality().resolution_scale}}
                          .dump();
   return g_app->hook_text.c_str();
+}
+
+// For pictures that must match: the game's clock (scaled time) held still from the next frame on
+// whatever the game asks (a resumed pause sets it going), while the UI's own animations run;
+// let go, it runs at the normal rate.
+extern "C" EMSCRIPTEN_KEEPALIVE void skipwagon_hold_time(int on) {
+  if (!g_app) return;
+  g_app->hold_time = on != 0;
+  if (!on) g_app->game->engine().set_time_scale(1.0);
+}
+
+// Puts the driven truck on the current destination, as the tests' shortcut for driving there;
+// false when there is no truck or no destination.
+extern "C" EMSCRIPTEN_KEEPALIVE int skipwagon_truck_to_destination() {
+  if (!g_app) return 0;
+  const game::SceneLookups& lookups = g_app->game->lookups();
+  engine::TruckController* truck = lookups.truck ? lookups.truck() : nullptr;
+  const auto at = lookups.destination ? lookups.destination() : std::nullopt;
+  if (!truck || !at) return 0;
+  truck->game_object().transform().set_position(*at + engine::Vec3(0.0f, 0.8f, 0.0f));
+  return 1;
 }
 
 int main() {
@@ -206,40 +215,40 @@ int main() {
   engine::WebPage::Options options;
   if (const double r = sw_web_max_pixel_ratio(); r > 0)
     options.buffer.max_pixel_ratio = std::min(options.buffer.max_pixel_ratio, r);
+  options.page_object = game::AppNames::page_object();
   auto page = engine::WebPage::open(options, &error);
   if (!page) {
     sw_web_fatal(("Skipwagon needs WebGL 2: " + error + ".").c_str());
     return 1;
   }
-  game::SceneAssets assets;
-  try {
-    assets = game::load_assets(game::GameContent::default_dir());
-  } catch (const engine::ContentError& e) {
-    sw_web_fatal((std::string("A content file is broken: ") + e.what()).c_str());
-    return 1;
-  }
-
   g_app = new App();
   App& app = *g_app;
   app.page = std::move(page);
-  // Web Audio behind OpenAL; the browser lets it sound from the first tap, click or key.
-  // The store loads here, before the first frame.
-  app.runtime = std::make_unique<engine::Runtime>(std::make_unique<engine::WebPrefsBackend>(),
-                                                  engine::OpenALAudioDevice::open_or_silent(),
-                                                  std::make_unique<engine::WebPlatform>());
-  engine::Engine& e = app.runtime->engine();
-  app.physics = std::make_unique<engine::PhysicsWorld>(e);
-  app.animation = std::make_unique<engine::AnimationSystem>(e);
-  app.page->attach_ui(&app.ui);
   app.renderer = std::make_unique<engine::GlRenderer>();
-  game::GameSprites::install(*app.renderer);
-  app.quality = std::make_unique<game::QualityChoice>(
-      app.runtime->prefs(), std::nullopt, true,
-      [&app](const engine::RenderQuality& q) { app.renderer->set_quality(q); }, &std::cerr);
-  game::GameLookups::install(app.lookups, assets);
-  app.lookups.complete_defaults();
-  game::register_scenes(e, assets);
-  e.load_scene(0);
+  app.page->on_context(
+      [&app](bool lost) { lost ? app.renderer->release_gpu() : app.renderer->restore_gpu(); });
+  app.view = std::make_unique<game::GameView>(*app.renderer);
+  game::GameRuntime::Desc desc;
+  // The store loads here, before the first frame.
+  desc.store = std::make_unique<engine::WebPrefsBackend>(game::AppNames::storage_key(),
+                                                         game::AppNames::page_object());
+  // Web Audio behind OpenAL; the browser lets it sound from the first tap, click or key.
+  desc.audio = engine::OpenALAudioDevice::open_or_silent();
+  desc.platform = std::make_unique<engine::WebPlatform>(game::AppNames::page_object());
+  desc.renderer = app.view.get();
+  // A phone whose first mission runs slowly plays on at a cheaper level (shown in the console).
+  desc.may_probe = true;
+  desc.quality_log = &std::cerr;
+  try {
+    app.game = std::make_unique<game::GameRuntime>(std::move(desc));
+  } catch (const engine::ContentError& e) {
+    sw_web_fatal((std::string("A content file is broken: ") + e.what()).c_str());
+    delete g_app;  // the page hooks answer null, as before any game
+    g_app = nullptr;
+    return 1;
+  }
+  app.page->attach_ui(&app.game->ui());
+  app.game->start();
   sw_web_ready();
   // The browser calls frame() before each repaint; main returns and the runtime stays.
   emscripten_set_main_loop(frame, 0, 0);

@@ -2,7 +2,7 @@
 
 // The one place that knows where the coroutine support lives: the host compilers ship
 // <coroutine>, the web toolchain's libc++ only <experimental/coroutine>.
-#if __has_include(<coroutine>) && !defined(SKIPWAGON_EXPERIMENTAL_COROUTINE)
+#if __has_include(<coroutine>) && !defined(ENGINE_EXPERIMENTAL_COROUTINE)
 #include <coroutine>
 namespace engine::coro {
 using std::coroutine_handle;

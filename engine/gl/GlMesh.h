@@ -29,8 +29,8 @@ class GlMesh {
 
   std::uint64_t revision = 0;   // the mesh revision that was uploaded
   std::uint64_t last_used = 0;  // frame number, for dropping meshes nobody draws any more
-  // The mesh let go of its CPU copy once this was uploaded (a static batch): dropping this
-  // would lose the geometry, so only its owner does.
+  // A static batch's: its owner keeps it as long as the batch lives (the ten-second purge of
+  // meshes nobody drew leaves it alone).
   bool pinned = false;
 
  private:

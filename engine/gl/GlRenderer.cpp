@@ -28,6 +28,32 @@ UiRenderer& GlRenderer::ui() {
   return *ui_;
 }
 
+void GlRenderer::release_gpu() {
+  if (released_) return;
+  // The program in use would only be flagged for deletion, and live on until another is used.
+  glUseProgram(0);
+  ui_->release();
+  minimap_.release();
+  world_.release();
+  sky_.release();
+  particles_.release();
+  shadow_.release();
+  scene_.release();
+  textures_.release();
+  released_ = true;
+}
+
+void GlRenderer::restore_gpu() {
+  if (!released_) return;
+  released_ = false;
+  textures_.restore();
+  scene_.restore();
+  shadow_.restore();
+  sky_.restore();
+  particles_.restore();
+  ui_->restore();
+}
+
 void GlRenderer::begin_frame() {
   scene_.begin_frame();
 }
@@ -35,6 +61,7 @@ void GlRenderer::begin_frame() {
 void GlRenderer::render_frame(int width, int height, UiSystem* ui,
                               const std::vector<MinimapView>& minimaps) {
   begin_frame();
+  if (released_) return;
   render_world(width, height);
   for (const MinimapView& m : minimaps) render_minimap(m, width, height);
   if (ui) render_ui(*ui, width, height);
@@ -42,10 +69,12 @@ void GlRenderer::render_frame(int width, int height, UiSystem* ui,
 }
 
 void GlRenderer::render_world(int width, int height) {
+  if (released_) return;
   world_.render(width, height, quality_);
 }
 
 void GlRenderer::render_minimap(const MinimapView& v, int width, int height) {
+  if (released_) return;
   int& calls = scene_.draw_calls();
   std::int64_t& tris = scene_.triangles();
   const int calls0 = calls;
@@ -58,6 +87,7 @@ void GlRenderer::render_minimap(const MinimapView& v, int width, int height) {
 
 // The widgets go to the UI renderer, which counts its draw calls on the frame's counter.
 void GlRenderer::render_ui(UiSystem& ui, int width, int height) {
+  if (released_) return;
   const int& calls = scene_.draw_calls();
   const int calls0 = calls;
   const double cpu0 = thread_cpu_ms();

@@ -10,12 +10,12 @@
 #include "engine/gl/FrameStats.h"
 #include "engine/gl/GlTextures.h"
 #include "engine/gl/MinimapPass.h"
-#include "engine/gl/MinimapView.h"
 #include "engine/gl/ParticlePass.h"
 #include "engine/gl/SceneDraw.h"
 #include "engine/gl/ShadowPass.h"
 #include "engine/gl/SkyPass.h"
 #include "engine/gl/WorldPass.h"
+#include "engine/minimap/MinimapView.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/StaticBatcher.h"
 
@@ -78,6 +78,17 @@ class GlRenderer {
   std::vector<std::uint8_t> read_pixels(int x, int y, int width, int height,
                                         int framebuffer_height) const;
 
+  // Lets go of every GL object the renderer made (a browser's WebGL context was lost, or the
+  // context is about to go), and makes them all again in the current context from what it keeps
+  // on the CPU: the programs from their sources, the textures and glyph atlases from their
+  // pixels, the static batches from their meshes; the next frame draws the shadow map, the
+  // minimap's layer and the reduced-resolution target afresh and uploads the moving things.
+  // In between, frames draw nothing and quality changes wait. The picture after restore_gpu()
+  // is the one before release_gpu().
+  void release_gpu();
+  void restore_gpu();
+  bool gpu_released() const { return released_; }
+
   // The counter every pass adds to; the UI renderer shares it.
   int& draw_call_counter() { return scene_.draw_calls(); }
 
@@ -91,6 +102,7 @@ class GlRenderer {
   MinimapPass minimap_;
   std::unique_ptr<UiRenderer> ui_;
   RenderQuality quality_;
+  bool released_ = false;
 };
 
 }  // namespace engine

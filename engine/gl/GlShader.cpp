@@ -30,9 +30,14 @@ GLuint compile(std::string_view name, GLenum type, const char* source) {
 
 }  // namespace
 
-GlShader::GlShader(std::string_view name, const char* vs, const char* fs) : name_(name) {
-  GLuint v = compile(name, GL_VERTEX_SHADER, vs);
-  GLuint f = compile(name, GL_FRAGMENT_SHADER, fs);
+GlShader::GlShader(std::string_view name, const char* vs, const char* fs)
+    : name_(name), vertex_source_(vs), fragment_source_(fs) {
+  build();
+}
+
+void GlShader::build() {
+  GLuint v = compile(name_, GL_VERTEX_SHADER, vertex_source_.c_str());
+  GLuint f = compile(name_, GL_FRAGMENT_SHADER, fragment_source_.c_str());
   if (!v || !f) {
     if (v) glDeleteShader(v);
     if (f) glDeleteShader(f);
@@ -55,12 +60,28 @@ GlShader::GlShader(std::string_view name, const char* vs, const char* fs) : name
   }
 }
 
+void GlShader::release() {
+  if (program_) glDeleteProgram(program_);
+  program_ = 0;
+  // Locations belong to the program: the next one may place its uniforms elsewhere.
+  locations_.clear();
+}
+
+void GlShader::restore() {
+  release();
+  build();
+}
+
 GlShader::~GlShader() {
   if (program_) glDeleteProgram(program_);
 }
 
 GlShader::GlShader(GlShader&& o) noexcept
-    : name_(std::move(o.name_)), program_(o.program_), locations_(std::move(o.locations_)) {
+    : name_(std::move(o.name_)),
+      vertex_source_(std::move(o.vertex_source_)),
+      fragment_source_(std::move(o.fragment_source_)),
+      program_(o.program_),
+      locations_(std::move(o.locations_)) {
   o.program_ = 0;
 }
 
@@ -68,6 +89,8 @@ GlShader& GlShader::operator=(GlShader&& o) noexcept {
   if (this != &o) {
     if (program_) glDeleteProgram(program_);
     name_ = std::move(o.name_);
+    vertex_source_ = std::move(o.vertex_source_);
+    fragment_source_ = std::move(o.fragment_source_);
     program_ = o.program_;
     locations_ = std::move(o.locations_);
     o.program_ = 0;

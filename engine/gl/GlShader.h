@@ -12,7 +12,8 @@
 
 namespace engine {
 
-// One linked GLSL ES 3.00 program with its uniform locations looked up once by name.
+// One linked GLSL ES 3.00 program with its uniform locations looked up once by name. Keeps its
+// sources, so it can be built again in a new context.
 class GlShader {
  public:
   GlShader() = default;
@@ -25,6 +26,10 @@ class GlShader {
   GlShader& operator=(const GlShader&) = delete;
 
   bool valid() const { return program_ != 0; }
+  // Deletes the program (the context is lost or going); restore() builds it again from the
+  // same sources in the current context.
+  void release();
+  void restore();
   void use() const { glUseProgram(program_); }
   GLint location(const char* uniform);
 
@@ -38,7 +43,10 @@ class GlShader {
   void set(const char* name, const glm::mat3& m);
 
  private:
+  void build();
+
   std::string name_;
+  std::string vertex_source_, fragment_source_;
   GLuint program_ = 0;
   // Looked up by the caller's string literal without building a std::string each time.
   struct NameHash {

@@ -63,22 +63,32 @@ GlTextures::~GlTextures() {
 
 const GlTextures::Info& GlTextures::add_rgba(const std::string& id, int w, int h,
                                              const std::uint8_t* rgba, bool repeat, bool mipmaps) {
+  Rgba& image = rgba_[id];
+  image = {w, h, std::vector<std::uint8_t>(rgba, rgba + static_cast<std::size_t>(w) * h * 4),
+           repeat, mipmaps};
   Info& info = textures_[id];
+  if (!released_) upload(info, image);
+  return info;
+}
+
+void GlTextures::upload(Info& info, const Rgba& image) {
+  const int w = image.width, h = image.height;
+  const std::uint8_t* rgba = image.pixels.data();
   if (!info.id) glGenTextures(1, &info.id);
   info.width = w;
   info.height = h;
   glBindTexture(GL_TEXTURE_2D, info.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  const GLint wrap = image.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  if (mipmaps) {
+  if (image.mipmaps) {
     // The levels are made here rather than by glGenerateMipmap: a software driver (llvmpipe)
     // first compiles a blit program for it, 120-160 ms of the wait for the first frame for a
     // 64-texel texture.
-    std::vector<std::uint8_t> level(rgba, rgba + static_cast<std::size_t>(w) * h * 4);
+    std::vector<std::uint8_t> level(image.pixels);
     for (int l = 1, lw = w, lh = h; lw > 1 || lh > 1; ++l) {
       level = half_level(level, lw, lh);
       lw = std::max(1, lw / 2);
@@ -89,7 +99,6 @@ const GlTextures::Info& GlTextures::add_rgba(const std::string& id, int w, int h
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   }
-  return info;
 }
 
 GlTextures::Packed GlTextures::pack_rgba(int w, int h, const std::uint8_t* rgba) {
@@ -109,27 +118,26 @@ GlTextures::Packed GlTextures::pack(Pages& pages, bool coverage, int w, int h,
   const int page_h = pages.packer.page_height(spot.page);
   const std::string id =
       std::string(coverage ? "page:coverage:" : "page:rgba:") + std::to_string(spot.page);
-  const GLenum internal = coverage ? GL_R8 : GL_RGBA8, format = coverage ? GL_RED : GL_RGBA;
   if (spot.page >= pages.made) {
-    // Left undefined outside the images: nothing samples there, and a software driver then
-    // never touches (nor keeps resident) the unused part.
     Info& info = textures_[id];
-    glGenTextures(1, &info.id);
     info.width = page_w;
     info.height = page_h;
     info.coverage = coverage;
-    glBindTexture(GL_TEXTURE_2D, info.id);
-    glTexStorage2D(GL_TEXTURE_2D, 1, internal, page_w, page_h);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    if (!released_) create_page(info);
+    pages_.push_back(id);
     pages.made = spot.page + 1;
   }
   // The image inside its border, which repeats the nearest edge texel.
   const std::size_t n = coverage ? 1 : 4;
   const int bw = w + 2, bh = h + 2;
-  std::vector<std::uint8_t> bordered(static_cast<std::size_t>(bw) * bh * n);
+  Block& block = blocks_.emplace_back();
+  block.page = id;
+  block.x = spot.x;
+  block.y = spot.y;
+  block.width = bw;
+  block.height = bh;
+  std::vector<std::uint8_t>& bordered = block.pixels;
+  bordered.resize(static_cast<std::size_t>(bw) * bh * n);
   // Row by row: a glyph atlas is half a million texels, and the first frame waits for it.
   const std::size_t row = static_cast<std::size_t>(w) * n,
                     bordered_row = static_cast<std::size_t>(bw) * n;
@@ -140,11 +148,46 @@ GlTextures::Packed GlTextures::pack(Pages& pages, bool coverage, int w, int h,
     std::memcpy(to + n, from, row);
     std::memcpy(to + n + row, from + row - n, n);
   }
-  glBindTexture(GL_TEXTURE_2D, textures_.at(id).id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, spot.x, spot.y, bw, bh, format, GL_UNSIGNED_BYTE,
-                  bordered.data());
+  if (!released_) upload(block);
   return {id, spot.x + 1, spot.y + 1, page_w, page_h};
+}
+
+void GlTextures::create_page(Info& info) {
+  // Left undefined outside the images: nothing samples there, and a software driver then
+  // never touches (nor keeps resident) the unused part.
+  glGenTextures(1, &info.id);
+  glBindTexture(GL_TEXTURE_2D, info.id);
+  glTexStorage2D(GL_TEXTURE_2D, 1, info.coverage ? GL_R8 : GL_RGBA8, info.width, info.height);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+}
+
+void GlTextures::upload(const Block& b) {
+  const Info& page = textures_.at(b.page);
+  glBindTexture(GL_TEXTURE_2D, page.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, b.x, b.y, b.width, b.height, page.coverage ? GL_RED : GL_RGBA,
+                  GL_UNSIGNED_BYTE, b.pixels.data());
+}
+
+void GlTextures::release() {
+  for (auto& [name, info] : textures_) {
+    glDeleteTextures(1, &info.id);
+    info.id = 0;
+  }
+  white_.id = 0;
+  released_ = true;
+}
+
+void GlTextures::restore() {
+  released_ = false;
+  for (auto& [name, image] : rgba_) upload(textures_.at(name), image);
+  for (const std::string& page : pages_) create_page(textures_.at(page));
+  // In the order they were packed, as they were laid the first time.
+  for (const Block& b : blocks_) upload(b);
+  white_ = textures_.at("white");
 }
 
 bool GlTextures::has(std::string_view id) const {

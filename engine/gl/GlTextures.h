@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/gl/TexturePacker.h"
@@ -14,6 +15,8 @@ namespace engine {
 
 // Textures by id. The ids materials and sprites name resolve here; a few are drawn by code at
 // start ("white", "marker_stripes", the UI shapes). An unknown id logs once and reads as white.
+// Every texture's pixels stay on the CPU as well, so all of them can be made again in a new
+// context (a browser's lost and restored WebGL context) under the same names and page places.
 class GlTextures {
  public:
   struct Info {
@@ -58,7 +61,29 @@ class GlTextures {
   const Info& get(std::string_view id) const;
   const Info& white() const { return white_; }
 
+  // Deletes every texture (the names, sizes and pixels stay): the context is lost or going.
+  // Textures added or packed until restore() are kept and made then.
+  void release();
+  // Makes every texture again in the current context from the pixels kept: the same names and
+  // places on the pages, other GL ids.
+  void restore();
+
  private:
+  struct Rgba {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    bool repeat = false, mipmaps = false;
+  };
+  // An image as laid on its page, border included.
+  struct Block {
+    std::string page;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+  };
+  void upload(Info& info, const Rgba& image);
+  void create_page(Info& info);
+  void upload(const Block& block);
+
   struct Pages {
     TexturePacker packer;
     int made = 0;  // pages with a texture so far
@@ -66,7 +91,11 @@ class GlTextures {
   Packed pack(Pages& pages, bool coverage, int width, int height, const std::uint8_t* px);
 
   std::unordered_map<std::string, Info> textures_;
+  std::unordered_map<std::string, Rgba> rgba_;  // what add_rgba was given, by id
+  std::vector<std::string> pages_;              // in the order they were made
+  std::vector<Block> blocks_;                   // every image packed, in the order packed
   Info white_;
+  bool released_ = false;
   Pages rgba_pages_{TexturePacker(512, 256)}, coverage_pages_{TexturePacker(2048, 1024)};
 };
 

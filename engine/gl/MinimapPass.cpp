@@ -65,6 +65,13 @@ MinimapPass::~MinimapPass() {
   release_layer();
 }
 
+void MinimapPass::release() {
+  release_layer();
+  lines_.reset();
+  lines_drawn_.clear();
+  merged_.clear();
+}
+
 void MinimapPass::release_layer() {
   Layer& l = layer_;
   if (l.fbo) glDeleteFramebuffers(1, &l.fbo);

@@ -9,8 +9,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/gl/GlMesh.h"
-#include "engine/gl/MinimapView.h"
 #include "engine/gl/SceneDraw.h"
+#include "engine/minimap/MinimapView.h"
 
 namespace engine {
 
@@ -28,6 +28,9 @@ class MinimapPass {
 
   // Into the default framebuffer of `width` x `height` pixels.
   void render(const MinimapView& view, int width, int height);
+  // Deletes its GL objects (the context is lost or going); the next frame draws the layer
+  // again and uploads the lines and moving things afresh.
+  void release();
 
  private:
   using DrawItem = SceneDraw::DrawItem;

@@ -22,6 +22,32 @@ std::uint8_t unorm8(float v) {
 ParticlePass::ParticlePass(SceneDraw& scene)
     : scene_(scene), shader_("particles", shaders::particle_vert, shaders::particle_frag) {
   staging_.reserve(kMaxParticles);
+  create_buffers();
+}
+
+ParticlePass::~ParticlePass() {
+  delete_buffers();
+}
+
+void ParticlePass::release() {
+  shader_.release();
+  delete_buffers();
+}
+
+void ParticlePass::restore() {
+  release();
+  shader_.restore();
+  create_buffers();
+}
+
+void ParticlePass::delete_buffers() {
+  if (instances_) glDeleteBuffers(1, &instances_);
+  if (corners_) glDeleteBuffers(1, &corners_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  vao_ = corners_ = instances_ = 0;
+}
+
+void ParticlePass::create_buffers() {
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &corners_);
@@ -48,16 +74,11 @@ ParticlePass::ParticlePass(SceneDraw& scene)
                         reinterpret_cast<void*>(offsetof(Instance, rgba)));
   glVertexAttribDivisor(3, 1);
   glBindVertexArray(0);
-}
-
-ParticlePass::~ParticlePass() {
-  if (instances_) glDeleteBuffers(1, &instances_);
-  if (corners_) glDeleteBuffers(1, &corners_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 std::size_t ParticlePass::draw(const Mat4& view, const Mat4& view_proj, float share) {
-  if (!shader_.valid()) return 0;
+  if (!shader_.valid() || !vao_) return 0;
   const std::size_t stride =
       share >= 0.99f ? 1 : static_cast<std::size_t>(std::lround(1.0f / std::max(share, 0.1f)));
   staging_.clear();

@@ -31,6 +31,10 @@ class ParticlePass {
   // is the part of the particles drawn: a low quality level draws every second one. Counts its
   // draw call and triangles in the scene's; returns the particles drawn.
   std::size_t draw(const Mat4& view, const Mat4& view_proj, float share);
+  // Deletes the program and the buffers (the context is lost or going); restore() makes them
+  // again in the current context.
+  void release();
+  void restore();
 
  private:
   struct Instance {
@@ -39,6 +43,9 @@ class ParticlePass {
     std::uint8_t rgba[4];
   };
   SceneDraw& scene_;
+  void create_buffers();
+  void delete_buffers();
+
   GlShader shader_;
   GLuint vao_ = 0, corners_ = 0, instances_ = 0;
   std::vector<Instance> staging_;

@@ -3,41 +3,34 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/gl/ShaderSources.h"
+
 namespace engine {
 
-namespace {
-
-const char* kVs = R"(#version 300 es
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-uniform vec2 u_screen;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0,
-                     0.0, 1.0);
+QuadBatch::QuadBatch(int& draw_counter)
+    : draw_counter_(draw_counter), shader_("ui", shaders::ui_vert, shaders::ui_frag) {
+  create_buffers();
 }
-)";
 
-const char* kFs = R"(#version 300 es
-precision mediump float;
-uniform sampler2D u_texture;
-uniform bool u_coverage;  // a one-channel texture: red is the alpha of white
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 o_color;
-void main() {
-  vec4 t = texture(u_texture, v_uv);
-  o_color = (u_coverage ? vec4(1.0, 1.0, 1.0, t.r) : t) * v_color;
+QuadBatch::~QuadBatch() {
+  release();
 }
-)";
 
-}  // namespace
+void QuadBatch::release() {
+  glDeleteBuffers(1, &ibo_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteVertexArrays(1, &vao_);
+  ibo_ = vbo_ = vao_ = 0;
+  index_capacity_ = 0;  // the index list is made again with the buffer
+  shader_.release();
+}
 
-QuadBatch::QuadBatch(int& draw_counter) : draw_counter_(draw_counter), shader_("ui", kVs, kFs) {
+void QuadBatch::restore() {
+  shader_.restore();
+  create_buffers();
+}
+
+void QuadBatch::create_buffers() {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -53,12 +46,6 @@ QuadBatch::QuadBatch(int& draw_counter) : draw_counter_(draw_counter), shader_("
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<void*>(offsetof(V, rgba)));
   glBindVertexArray(0);
-}
-
-QuadBatch::~QuadBatch() {
-  glDeleteBuffers(1, &ibo_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteVertexArrays(1, &vao_);
 }
 
 void QuadBatch::begin(int width, int height) {

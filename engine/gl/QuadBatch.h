@@ -35,6 +35,11 @@ class QuadBatch {
   // Draw calls the pending quads will take.
   std::size_t runs_pending() const { return runs_used_; }
 
+  // Deletes the program and buffers (the context is lost or going); restore() makes them again
+  // in the current context.
+  void release();
+  void restore();
+
  private:
   struct V {
     float x, y, u, v;
@@ -52,6 +57,7 @@ class QuadBatch {
     std::vector<V> vertices;
   };
   bool overlaps(const Run& run, const Box& q) const;
+  void create_buffers();
 
   int& draw_counter_;
   GlShader shader_;

@@ -94,6 +94,16 @@ SceneDraw::SceneDraw(GlTextures& textures)
           lit_source(shaders::lit_vert, std::string(kWindowGrid) + kNoShadow).c_str(),
           lit_source(shaders::lit_frag, std::string(kWindowGrid) + kNoShadow).c_str()) {}
 
+void SceneDraw::release() {
+  each_program([](GlShader& s) { s.release(); });
+  meshes_.clear();
+}
+
+void SceneDraw::restore() {
+  each_program([](GlShader& s) { s.restore(); });
+  for (const std::shared_ptr<Mesh>& m : batcher_.meshes()) gpu_mesh(*m).pinned = true;
+}
+
 void SceneDraw::begin_frame() {
   ++frame_;
   draw_calls_ = 0;
@@ -126,17 +136,15 @@ const std::vector<MeshRenderer*>& SceneDraw::renderers() {
 }
 
 void SceneDraw::pin_batches() {
-  // Nothing reads a batch but its GPU copy: upload each new one now and let its CPU copy go (a
-  // batch kept from the last set is uploaded already). A mesh the batcher no longer holds, not
-  // even for a source hidden for now, is dead: freed before the new ones are uploaded.
+  // Each new batch is uploaded now (one kept from the last set is uploaded already). Its CPU copy
+  // stays, the town's one copy on the CPU: a lost context's GPU copy can only be made again from
+  // it (its sources gave theirs up when baked). A mesh the batcher no longer holds, not even for
+  // a source hidden for now, is dead: freed before the new ones are uploaded.
   std::vector<std::uint64_t> pinned;
   for (const std::shared_ptr<Mesh>& m : batcher_.meshes()) pinned.push_back(m->id());
   for (const std::uint64_t id : pinned_meshes_)
     if (std::find(pinned.begin(), pinned.end(), id) == pinned.end()) meshes_.erase(id);
-  for (const std::shared_ptr<Mesh>& m : batcher_.meshes()) {
-    gpu_mesh(*m).pinned = true;
-    m->release_cpu_copy();
-  }
+  for (const std::shared_ptr<Mesh>& m : batcher_.meshes()) gpu_mesh(*m).pinned = true;
   pinned_meshes_ = std::move(pinned);
 }
 

@@ -81,6 +81,12 @@ class SceneDraw {
   // `flush_every`: draw calls between glFlush calls (0: none).
   void draw_items(const std::vector<DrawItem>& items, GlShader* depth = nullptr,
                   int flush_every = 0);
+  // Deletes the programs and every uploaded mesh (the context is lost or going); restore()
+  // builds the programs again and uploads the static batches from their CPU copies, and the
+  // moving things' meshes are uploaded again as they are drawn.
+  void release();
+  void restore();
+
   // Forgets the runs of batches drawn in part (each world pass starts afresh).
   void clear_part_runs() { part_runs_.clear(); }
 
@@ -90,11 +96,10 @@ class SceneDraw {
   // Runs `f` on each lit program, in use: the frame's uniforms go to all of them.
   template <class F>
   void each_lit(F&& f) {
-    for (GlShader* s :
-         {&lit_, &lit_tex_, &lit_grid_, &unshadowed_, &unshadowed_tex_, &unshadowed_grid_}) {
-      s->use();
-      f(*s);
-    }
+    each_program([&](GlShader& s) {
+      s.use();
+      f(s);
+    });
   }
   // The window-grid programs' uniforms; null paints those walls plain.
   void set_window_grid(const WindowGrid* grid);
@@ -107,13 +112,19 @@ class SceneDraw {
   const FrameStats& stats() const { return stats_; }
 
  private:
+  template <class F>
+  void each_program(F&& f) {
+    for (GlShader* s :
+         {&lit_, &lit_tex_, &lit_grid_, &unshadowed_, &unshadowed_tex_, &unshadowed_grid_})
+      f(*s);
+  }
   // The runs of a batch whose parts pass `visible`, into `part_runs_`; false when none does.
   // Whole batch or not, `it` says what is drawn.
   template <class Visible>
   bool select_parts(DrawItem& it, const StaticBatcher::Batch& b, Visible&& visible);
   GlMesh& gpu_mesh(const Mesh& mesh);
   void apply_material(GlShader& shader, const Material& m);
-  // Uploads the static batches just rebuilt and frees their CPU copies.
+  // Uploads the static batches just rebuilt, and frees the meshes of the batches gone.
   void pin_batches();
 
   GlTextures& textures_;

@@ -14,5 +14,7 @@ extern const char* const sky_vert;
 extern const char* const sky_frag;
 extern const char* const particle_vert;
 extern const char* const particle_frag;
+extern const char* const ui_vert;
+extern const char* const ui_frag;
 
 }  // namespace engine::shaders

@@ -36,16 +36,36 @@ void ShadowPass::set_size(int size) {
   if (size == size_) return;
   release(static_);
   release(saved_.map);
-  saved_.valid = false;
+  static_ = ShadowMap{};
+  saved_ = Saved{};
   size_ = size;
+  if (released_) return;  // made by restore()
   create(static_, size_);
   create(saved_.map, size_ / 2);
+}
+
+void ShadowPass::release() {
+  release(static_);
+  release(saved_.map);
+  merged_.clear();
+  depth_.release();
+  saved_.valid = false;
+  released_ = true;
+}
+
+void ShadowPass::restore() {
+  release();
+  released_ = false;
+  depth_.restore();
+  create(static_, size_);
+  create(saved_.map, size_ / 2);
+  redraw_ = static_.valid;
 }
 
 void ShadowPass::release(ShadowMap& m) {
   glDeleteFramebuffers(1, &m.fbo);
   glDeleteTextures(1, &m.tex);
-  m = ShadowMap{};
+  m.fbo = m.tex = 0;
 }
 
 void ShadowPass::create(ShadowMap& m, int size) {
@@ -152,7 +172,17 @@ void ShadowPass::render(const Vec3& focus, const Vec3& light_dir, float radius) 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     saved_.valid = false;  // what it saved is gone with the old picture
   } else {
-    if (saved_.valid) copy_depth(saved_.map, 0, 0, s, saved_.x, saved_.y, saved_.w, saved_.h);
+    if (redraw_) {
+      // Made again empty: the still town drawn whole where the map stood, as it was there.
+      glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+      glViewport(0, 0, s.size, s.size);
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      draw_still_casters(s.view_proj);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else if (saved_.valid) {
+      copy_depth(saved_.map, 0, 0, s, saved_.x, saved_.y, saved_.w, saved_.h);
+    }
     if (dx != 0 || dy != 0) {
       s.centre = centre;
       s.view_proj = square(centre, radius) * view;
@@ -160,6 +190,7 @@ void ShadowPass::render(const Vec3& focus, const Vec3& light_dir, float radius) 
     }
   }
   saved_.valid = false;
+  redraw_ = false;
   // The moving things' square in the map's texels.
   const Vec4 f = s.view_proj * Vec4(focus, 1.0f);
   const int half = s.size / 4;

@@ -29,6 +29,11 @@ class ShadowPass {
   ShadowPass(const ShadowPass&) = delete;
   ShadowPass& operator=(const ShadowPass&) = delete;
 
+  // Deletes the maps (the context is lost or going), keeping where they lie; restore() makes
+  // them again and has the next render() draw the whole map afresh from the same view.
+  void release();
+  void restore();
+
   // Recreates the maps when `size` differs from the current one.
   void set_size(int size);
   int size() const { return size_; }
@@ -61,6 +66,7 @@ class ShadowPass {
     Vec2 centre{0.0f};  // the square's centre in the light's view, metres
   };
   static void create(ShadowMap& m, int size);
+  // Deletes the map's GL objects, keeping what it was drawn for.
   static void release(ShadowMap& m);
   // The light's view looking at `anchor`, and the projection of the square of `radius` around
   // `centre` (metres in that view) onto the map.
@@ -80,6 +86,8 @@ class ShadowPass {
   GlShader depth_;
   int size_;
   ShadowMap static_;
+  bool released_ = false;
+  bool redraw_ = false;  // restored: the map is drawn whole at the next render()
   // The still town's depth under the square the moving things were last drawn into (texels of
   // static_ from x, y), put back before they are drawn again.
   struct Saved {

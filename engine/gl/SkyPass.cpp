@@ -15,6 +15,18 @@ SkyPass::~SkyPass() {
   glDeleteVertexArrays(1, &empty_vao_);
 }
 
+void SkyPass::release() {
+  sky_.release();
+  glDeleteVertexArrays(1, &empty_vao_);
+  empty_vao_ = 0;
+}
+
+void SkyPass::restore() {
+  release();
+  sky_.restore();
+  glGenVertexArrays(1, &empty_vao_);
+}
+
 void SkyPass::draw(const Mat4& inv_view_proj, const Environment& env, const Vec3& sun_dir) {
   glDepthMask(GL_FALSE);
   glEnable(GL_DEPTH_TEST);

@@ -21,6 +21,10 @@ class SkyPass {
   SkyPass& operator=(const SkyPass&) = delete;
 
   void draw(const Mat4& inv_view_proj, const Environment& env, const Vec3& sun_dir);
+  // Deletes the program and the vertex array (the context is lost or going); restore() makes
+  // them again in the current context.
+  void release();
+  void restore();
 
  private:
   SceneDraw& scene_;

@@ -173,6 +173,16 @@ bool UiRenderer::has_sprite(std::string_view id) const {
   return sprites_.count(std::string(id)) > 0;
 }
 
+void UiRenderer::release() {
+  batch_.release();
+  // A kept layout holds its page's GL id, which the restored page will not have.
+  layouts_.clear();
+}
+
+void UiRenderer::restore() {
+  batch_.restore();
+}
+
 void UiRenderer::begin(int width, int height) {
   ++frame_;
   batch_.begin(width, height);

@@ -82,6 +82,12 @@ class UiRenderer {
   // Texts laid out and kept for the frames that draw them again.
   std::size_t layouts_kept() const { return layouts_.size(); }
 
+  // Deletes its GL objects (the context is lost or going); restore() makes them again in the
+  // current context. The textures (sprites, glyph atlases) are GlTextures', released and
+  // restored with it.
+  void release();
+  void restore();
+
  private:
   // A text's glyphs laid out in lines, relative to each line's start on the baseline: kept
   // while a frame draws it, so a HUD whose texts rarely change neither wraps nor kerns nor

@@ -37,6 +37,11 @@ WorldPass::~WorldPass() {
   release_scene_target();
 }
 
+void WorldPass::release() {
+  release_scene_target();
+  merged_.clear();
+}
+
 Vec3 WorldPass::shadow_focus(const Camera& camera) const {
   if (shadow_focus_) return *shadow_focus_;
   if (Engine* engine = Engine::current_or_null())

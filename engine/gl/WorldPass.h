@@ -32,6 +32,9 @@ class WorldPass {
   // Into the default framebuffer of `width` x `height` pixels.
   void render(int width, int height, const RenderQuality& quality);
 
+  // Deletes its GL objects (the context is lost or going); the next frame makes them again.
+  void release();
+
   // Where the shadow map is centred. Unset: the object tagged "Player", else a point ahead of
   // the camera.
   void set_shadow_focus(std::optional<Vec3> focus) { shadow_focus_ = focus; }

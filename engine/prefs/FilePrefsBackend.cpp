@@ -190,6 +190,24 @@ std::string reason_for_player(int err) {
   }
 }
 
+// The words the player's notice gives for a lock file this copy cannot use.
+std::string lock_reason_for_player(int err) {
+  switch (err) {
+    case EACCES:
+    case EPERM:
+      return "no permission to open the save's lock file";
+    case EROFS:
+      return "the save folder is read-only";
+    case ENOLCK:
+    case EOPNOTSUPP:
+    case ENOSYS:
+    case EINVAL:
+      return "the save folder cannot be locked";
+    default:
+      return "the save's lock file cannot be used";
+  }
+}
+
 constexpr const char* kTempPrefix = "prefs.json.tmp";
 constexpr const char* kAnotherCopy = "another copy of the game is using this save";
 constexpr const char* kUnreadable = "the save file cannot be read";
@@ -203,9 +221,19 @@ FilePrefsBackend::FilePrefsBackend(std::filesystem::path dir, std::unique_ptr<Fi
 
 FilePrefsBackend::~FilePrefsBackend() = default;
 
+void FilePrefsBackend::report(const std::string& cause, const std::string& line) {
+  if (cause != last_failure_) Log::error(line);
+  last_failure_ = cause;
+}
+
 bool FilePrefsBackend::take_lock() {
   if (access_ == Access::Owner) return true;
-  const int err = files_->lock(dir_ / "prefs.lock");
+  const fs::path lock = dir_ / "prefs.lock";
+  const int err = files_->lock(lock);
+  if (err == 0) {
+    access_ = Access::Owner;
+    return true;
+  }
   if (err == EWOULDBLOCK || err == EAGAIN) {
     if (access_ != Access::AnotherCopy) {
       Log::warning("prefs: " + file_.string() +
@@ -216,16 +244,43 @@ bool FilePrefsBackend::take_lock() {
     status_ = {false, kAnotherCopy};
     return false;
   }
-  // Any other error (a read-only folder, say) leaves no lock to take; the save itself then
-  // fails and reports why.
-  if (err == 0) access_ = Access::Owner;
-  return true;
+  // Without the lock nothing keeps a second copy from saving over this one, or this one over
+  // a second copy's progress.
+  access_ = Access::NoLock;
+  status_ = {false, lock_reason_for_player(err)};
+  report("lock: " + errno_text(err),
+         "prefs: cannot lock " + lock.string() + " (" + errno_text(err) +
+             "); this copy plays on without saving, since without the lock another copy of the "
+             "game could write over its progress or it over theirs");
+  return false;
+}
+
+bool FilePrefsBackend::claim() {
+  if (access_ == Access::Owner) return true;
+  if (access_ == Access::Unreadable) return false;  // said at load
+  std::string failure;
+  try {
+    const int err = make_dirs(failure);
+    if (err != 0) {
+      status_ = {false, reason_for_player(err)};
+      report(failure,
+             "prefs: cannot save " + file_.string() + " (" + failure + "); trying again later");
+      return false;
+    }
+    return take_lock();
+  } catch (const std::exception& e) {
+    status_ = {false, reason_for_player(-1)};
+    report(e.what(), "prefs: cannot save " + file_.string() + " (" + e.what() + ")");
+    return false;
+  }
 }
 
 PrefsData FilePrefsBackend::load() {
   try {
     status_ = {};
-    if (files_->exists(dir_)) {
+    loaded_unlocked_ = true;
+    loaded_no_folder_ = !files_->exists(dir_);
+    if (!loaded_no_folder_) {
       if (!take_lock()) {
         // Reading is safe; moving files or cleaning up is the other copy's business.
         FileSystem::ReadResult r = files_->read_file(file_, kMaxFileBytes);
@@ -234,6 +289,7 @@ PrefsData FilePrefsBackend::load() {
         return {};
       }
       if (access_ == Access::Owner) {
+        loaded_unlocked_ = false;
         // Temporary files are what interrupted saves leave; the real file still holds the last
         // complete save. Only the lock's holder saves, so none of them is another copy's.
         for (const std::string& name : files_->list(dir_)) {
@@ -324,16 +380,18 @@ int FilePrefsBackend::write_atomically(std::string_view bytes, std::string& fail
   // A name no other save (of this or another process) uses, and never an existing file.
   const fs::path temp = dir_ / (std::string(kTempPrefix) + "-" + std::to_string(::getpid()) + "-" +
                                 std::to_string(++temp_count_));
+  // The failure names the step, not the temp file: each try has a new one, and the words are
+  // what tells one lasting failure from another.
   int handle = -1;
   int err = files_->create_new(temp, handle);
   if (err != 0) {
-    failure = "cannot create " + temp.string() + ": " + errno_text(err);
+    failure = "cannot create the temporary file: " + errno_text(err);
     return err;
   }
   auto fail = [&](const char* what, int e, bool close_it) {
     if (close_it) files_->close(handle);
     files_->remove(temp);
-    failure = std::string(what) + " " + temp.string() + ": " + errno_text(e);
+    failure = std::string(what) + " the temporary file: " + errno_text(e);
     return e;
   };
   if ((err = files_->write(handle, bytes)) != 0) return fail("cannot write", err, true);
@@ -350,14 +408,21 @@ int FilePrefsBackend::write_atomically(std::string_view bytes, std::string& fail
 
 bool FilePrefsBackend::save(const PrefsData& data) {
   if (access_ == Access::Unreadable) return false;  // said once, at load
+  if (!claim()) return false;
+  // A load that found no folder read nothing; while nothing is stored, nothing it read is stale.
+  if (loaded_unlocked_ && loaded_no_folder_ && !files_->exists(file_)) loaded_unlocked_ = false;
+  if (loaded_unlocked_) {
+    // The caller's data came from a load without the lock: writing it would put back whatever
+    // another copy changed since. Prefs loads again first (take-over); nothing else should call.
+    Log::error("prefs: refused to save " + file_.string() +
+               " from values read while another copy held it; load it again first");
+    status_ = {false, "the save could not be written"};
+    return false;
+  }
   std::string failure;
   int err = 0;
   try {
-    err = make_dirs(failure);
-    if (err == 0) {
-      if (!take_lock()) return false;
-      err = write_atomically(encode(data), failure);
-    }
+    err = write_atomically(encode(data), failure);
   } catch (const std::exception& e) {
     failure = e.what();
     err = -1;
@@ -370,23 +435,23 @@ bool FilePrefsBackend::save(const PrefsData& data) {
     return true;
   }
   status_ = {false, reason_for_player(err)};
-  if (failure != last_failure_) {
-    Log::error("prefs: cannot save " + file_.string() + " (" + failure + "); trying again later");
-    last_failure_ = failure;
-  }
+  report(failure,
+         "prefs: cannot save " + file_.string() + " (" + failure + "); trying again later");
   return false;
 }
 
-std::filesystem::path FilePrefsBackend::default_dir() {
+std::filesystem::path FilePrefsBackend::default_dir(std::string_view app_id) {
+  const fs::path app(app_id);
   // The XDG base-directory rules say a relative XDG_DATA_HOME is invalid and must be ignored.
   const char* data_home = std::getenv("XDG_DATA_HOME");
   if (data_home != nullptr && fs::path(data_home).is_absolute()) {
-    return fs::path(data_home) / "skipwagon";
+    return fs::path(data_home) / app;
   }
   const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / "skipwagon";
-  Log::warning("prefs: neither XDG_DATA_HOME nor HOME is set; keeping preferences in ./skipwagon");
-  return fs::path("skipwagon");
+  if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / app;
+  Log::warning("prefs: neither XDG_DATA_HOME nor HOME is set; keeping preferences in ./" +
+               app.string());
+  return app;
 }
 
 std::string FilePrefsBackend::encode(const PrefsData& data) {

@@ -22,7 +22,10 @@ namespace engine {
 // - A file that cannot be read (permissions, a disk error) is not damaged: it stays where it
 //   is, the game plays on the defaults, and nothing is saved over it in this run.
 // - The first copy of the game on a data folder holds `prefs.lock`; a second copy reads the
-//   saved values but never saves, so neither copy's saves can clobber the other's.
+//   saved values but never saves them, so neither copy's saves can clobber the other's. When
+//   it gets the lock later (claim()), it must load again before a save is taken.
+// - A lock file that cannot be opened or locked (another user's, read-only, a file system
+//   without locks) means no saving either: without the lock nothing keeps another copy out.
 // Every failure is logged and reported through status().
 class FilePrefsBackend : public PrefsBackend {
  public:
@@ -40,6 +43,8 @@ class FilePrefsBackend : public PrefsBackend {
   bool save(const PrefsData& data) override;
   std::string describe() const override { return file_.string(); }
   SaveStatus status() const override { return status_; }
+  bool held() const override { return access_ == Access::Owner && !loaded_unlocked_; }
+  bool claim() override;
 
   const std::filesystem::path& file() const { return file_; }
 
@@ -47,17 +52,19 @@ class FilePrefsBackend : public PrefsBackend {
   // a log line (never the file's own bytes unescaped).
   static std::string decode(std::string_view bytes, PrefsData& out);
 
-  // $XDG_DATA_HOME/skipwagon when XDG_DATA_HOME is set and absolute, else
-  // $HOME/.local/share/skipwagon.
-  static std::filesystem::path default_dir();
+  // The folder of the application `app_id`: $XDG_DATA_HOME/<app_id> when XDG_DATA_HOME is set
+  // and absolute, else $HOME/.local/share/<app_id>.
+  static std::filesystem::path default_dir(std::string_view app_id);
 
   // The text decode() reads back: the browser's storage keeps the same text in one item.
   static std::string encode(const PrefsData& data);
 
  private:
-  enum class Access { Unknown, Owner, AnotherCopy, Unreadable };
+  enum class Access { Unknown, Owner, AnotherCopy, NoLock, Unreadable };
 
   bool take_lock();
+  // Logs a failure the first time its cause is seen (a lasting one is not logged per retry).
+  void report(const std::string& cause, const std::string& line);
   void set_aside(const std::string& reason);
   int make_dirs(std::string& failure);
   int write_atomically(std::string_view bytes, std::string& failure);
@@ -67,7 +74,12 @@ class FilePrefsBackend : public PrefsBackend {
   std::unique_ptr<FileSystem> files_;
   Access access_ = Access::Unknown;
   int temp_count_ = 0;
-  // The failure the last save logged; a lasting failure (a full disk, say) is logged once.
+  // The last load() ran without the lock: what it read may be stale, so no save until a load
+  // under the lock.
+  bool loaded_unlocked_ = false;
+  bool loaded_no_folder_ = false;  // ... because it found no folder to lock
+  // The cause of the failure logged last ("" while saving works): a step and an errno, never
+  // a temp file's name, so a lasting failure (a full disk, say) is logged once.
   std::string last_failure_;
   SaveStatus status_;
 };

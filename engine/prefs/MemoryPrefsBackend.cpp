@@ -5,6 +5,10 @@
 namespace engine {
 
 bool MemoryPrefsBackend::save(const PrefsData& data) {
+  if (storage_->held_elsewhere || !held_at_load_) {
+    Log::error("prefs: memory backend refused a save (another copy holds it, or held it at load)");
+    return false;
+  }
   if (storage_->fail_saves) {
     ++storage_->failed_saves;
     last_failed_ = true;

@@ -24,6 +24,12 @@ Prefs::Prefs(std::unique_ptr<PrefsBackend> backend) : backend_(std::move(backend
   try {
     data_ = backend_->load();
     set_status(backend_->status());
+    holds_ = backend_->held();
+    if (!holds_) {
+      loaded_ = data_;
+      // Another copy keeps the store: ask again now and then, as after a failed save.
+      if (!status_.works) retry_delay_ = retry_wait_ = kClaimRetrySeconds;
+    }
   } catch (const std::exception& e) {
     Log::error("prefs: loading " + backend_->describe() + " failed (" + e.what() +
                "); starting from defaults");
@@ -79,13 +85,69 @@ void Prefs::set(std::string_view key, PrefValue value) {
   dirty_ = true;
 }
 
+void Prefs::set_merge_rule(std::string key, MergeRule rule) {
+  rules_[std::move(key)] = std::move(rule);
+}
+
+bool Prefs::take_over() {
+  PrefsData stored;
+  try {
+    if (!backend_->claim()) return false;
+    stored = backend_->load();
+  } catch (const std::exception& e) {
+    Log::error("prefs: taking over " + backend_->describe() + " failed (" + e.what() + ")");
+    return false;
+  }
+  // Keys this copy never changed take what is stored now; a key only this copy changed takes
+  // its value; a key both changed goes by its rule.
+  PrefsData merged = stored;
+  int own = 0;
+  for (const auto& [key, mine] : data_) {
+    const auto base_it = loaded_.find(key);
+    const PrefValue* base = base_it == loaded_.end() ? nullptr : &base_it->second;
+    if (base && *base == mine) continue;
+    ++own;
+    const auto theirs = stored.find(key);
+    // Equal values can still be two changes: 500 coins earned here and 500 there.
+    const bool both_changed = theirs != stored.end() && (!base || theirs->second != *base);
+    const auto rule = rules_.find(key);
+    merged[key] =
+        both_changed && rule != rules_.end() ? rule->second(base, mine, theirs->second) : mine;
+  }
+  Log::info("prefs: this copy now holds " + backend_->describe() +
+            "; loaded it again and kept its own " + std::to_string(own) + " changed value" +
+            (own == 1 ? "" : "s"));
+  dirty_ = merged != stored;
+  data_ = std::move(merged);
+  loaded_.clear();
+  holds_ = true;
+  return true;
+}
+
+void Prefs::fail(SaveStatus reported) {
+  retry_delay_ =
+      retry_delay_ <= 0.0 ? kFirstRetrySeconds : std::min(retry_delay_ * 2.0, kMaxRetrySeconds);
+  // Asking for the store costs a lock call, not a write: the other copy's quitting is seen soon.
+  if (!holds_) retry_delay_ = kClaimRetrySeconds;
+  retry_wait_ = retry_delay_;
+  if (reported.works) reported = {false, "the save could not be written"};
+  set_status(std::move(reported));
+}
+
 bool Prefs::commit() {
   if (!dirty_) return true;
-  bool saved = false;
+  // What this copy loaded while another held the store is never written as it is.
+  if (!holds_ && !take_over()) {
+    fail(backend_->status());
+    return false;
+  }
+  bool saved = !dirty_;  // the store already holds every change of this copy
   SaveStatus reported;
   try {
-    saved = backend_->save(data_);
-    reported = backend_->status();
+    if (!saved) {
+      saved = backend_->save(data_);
+      reported = backend_->status();
+    }
   } catch (const std::exception& e) {
     Log::error("prefs: saving " + backend_->describe() + " failed (" + e.what() + ")");
   }
@@ -94,22 +156,28 @@ bool Prefs::commit() {
     retry_delay_ = 0.0;
     set_status({});
   } else {
-    retry_delay_ =
-        retry_delay_ <= 0.0 ? kFirstRetrySeconds : std::min(retry_delay_ * 2.0, kMaxRetrySeconds);
-    retry_wait_ = retry_delay_;
-    if (reported.works) reported = {false, "the save could not be written"};
-    set_status(std::move(reported));
+    fail(std::move(reported));
   }
   return saved;
 }
 
 void Prefs::commit_when_due(double real_seconds) {
-  if (!dirty_) return;
+  // A copy kept out of the store looks again now and then even with nothing to save, so that
+  // it shows what the other copy stored once that one has quit.
+  const bool kept_out = !holds_ && !status_.works;
+  if (!dirty_ && !kept_out) return;
   if (retry_delay_ > 0.0) {
     retry_wait_ -= real_seconds;
     if (retry_wait_ > 0.0) return;
   }
-  commit();
+  if (dirty_) {
+    commit();
+  } else if (take_over()) {
+    retry_delay_ = 0.0;
+    set_status(backend_->status());
+  } else {
+    fail(backend_->status());
+  }
 }
 
 void Prefs::set_status(SaveStatus status) {

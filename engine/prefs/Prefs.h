@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,8 +40,17 @@ class Prefs {
   bool commit();
   // The runtime's end-of-frame call, with the frame's real step in seconds: commits when dirty,
   // but after a failed save waits before the next try (1 s, doubling up to 30 s), so a full
-  // disk costs a few attempts a minute rather than one a frame.
+  // disk costs a few attempts a minute rather than one a frame. A copy that another copy keeps
+  // out asks for the store every kClaimRetrySeconds, even with nothing to save, and loads it
+  // again once it has it (docs/prefs.md).
   void commit_when_due(double real_seconds);
+
+  // How a copy that loaded the store while another copy held it settles a key that both
+  // changed, once it gets the store: from what it loaded (`base`, null when the key was
+  // absent), its own value and the one stored now. Keys without a rule take this copy's value.
+  using MergeRule = std::function<PrefValue(const PrefValue* base, const PrefValue& mine,
+                                            const PrefValue& theirs)>;
+  void set_merge_rule(std::string key, MergeRule rule);
 
   // Whether progress can be saved now (see PrefsBackend::status), for the game's notice.
   const SaveStatus& save_status() const { return status_; }
@@ -49,6 +60,8 @@ class Prefs {
 
   static constexpr double kFirstRetrySeconds = 1.0;
   static constexpr double kMaxRetrySeconds = 30.0;
+  // While another copy holds the store: how often this one asks for it.
+  static constexpr double kClaimRetrySeconds = 2.0;
 
   // The most recently constructed store that is still alive, or nullptr.
   static Prefs* current();
@@ -56,9 +69,18 @@ class Prefs {
  private:
   void set(std::string_view key, PrefValue value);
   void set_status(SaveStatus status);
+  void fail(SaveStatus reported);
+  // Gets the storage for this copy, loads it again and lays this copy's own changes since its
+  // load over what is stored now; false while another copy (or a fault) keeps it.
+  bool take_over();
 
   std::unique_ptr<PrefsBackend> backend_;
   PrefsData data_;
+  // False while this copy works on a store it loaded without holding it; `loaded_` is what it
+  // loaded then, so its own changes are the keys that differ from it.
+  bool holds_ = true;
+  PrefsData loaded_;
+  std::map<std::string, MergeRule, std::less<>> rules_;
   bool dirty_ = false;
   SaveStatus status_;
   int status_changes_ = 0;

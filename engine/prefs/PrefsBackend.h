@@ -38,6 +38,18 @@ class PrefsBackend {
   // failed, true once a save succeeds again. A backend that keeps no status says it works;
   // Prefs then goes by save()'s result alone.
   virtual SaveStatus status() const { return {}; }
+
+  // Storage that several copies of the game can reach (two processes on one folder, two tabs of
+  // one page) is written by one copy at a time: the one that holds it.
+  //
+  // held(): whether this copy held the storage when it last loaded it. A copy that did not
+  // loaded what another copy was still changing, so it must load again once it gets the
+  // storage and never write what it loaded before (Prefs does this, see docs/prefs.md).
+  // claim(): asks for the storage again when this copy does not hold it (the other copy may
+  // have quit) and says whether it holds it now; when not, status() says why.
+  // Storage no other copy can reach is always held.
+  virtual bool held() const { return true; }
+  virtual bool claim() { return true; }
 };
 
 }  // namespace engine

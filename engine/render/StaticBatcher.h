@@ -20,7 +20,8 @@ class MeshRenderer;
 //
 // Once baked, a source's mesh that nothing but its renderer holds gives up its CPU copy (its
 // bounds and triangle count stay): the batch holds the geometry, so the town is kept once on
-// the CPU at most, and not at all once the batches are uploaded. A later change never needs it:
+// the CPU (the renderer keeps the batches' copies to upload again after a lost context). A
+// later change never needs the sources' copies:
 // a batch whose sources are unchanged is kept as it is, a source hidden or removed only drops
 // its run of the batch's indices from what is drawn, and one shown again (or given another
 // material or flags) is drawn from where it was baked. Only new or edited meshes are baked

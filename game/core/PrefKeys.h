@@ -31,7 +31,8 @@ struct PrefKeys {
 
   // Added by this game beyond the original eleven, each under a key of its own.
   // "BestTime1" .. "BestTime10": a mission's best completion time in whole seconds; absent
-  // (or anything below 1) means the mission has not been completed yet (BestTimes).
+  // (or a time no run can take: below 1 s, beyond the mission's limit) means the mission has
+  // not been completed yet (BestTimes).
   static constexpr std::string_view BestTimePrefix = "BestTime";
   // Text: the render quality, "low", "medium" or "high"; absent until the desktop game has
   // measured the first mission's frames (or --quality chose one). Not on the settings screen.

@@ -1,8 +1,12 @@
 #include "game/core/SavedProgress.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <string>
 
+#include "game/core/BestTimes.h"
+#include "game/core/Coins.h"
 #include "game/core/PrefKeys.h"
 
 namespace game {
@@ -11,6 +15,48 @@ engine::Prefs& SavedProgress::store() {
   engine::Prefs* prefs = engine::Prefs::current();
   if (!prefs) throw std::logic_error("no preference store is open");
   return *prefs;
+}
+
+void SavedProgress::install_merge_rules(engine::Prefs& prefs) {
+  using engine::PrefValue;
+  // Every rule below is for integers; a text where one belongs keeps this copy's value.
+  auto ints = [](auto rule) {
+    return [rule](const PrefValue* base, const PrefValue& mine, const PrefValue& theirs) {
+      const auto* m = std::get_if<std::int32_t>(&mine);
+      const auto* t = std::get_if<std::int32_t>(&theirs);
+      if (!m || !t) return mine;
+      const auto* b = base ? std::get_if<std::int32_t>(base) : nullptr;
+      return PrefValue{rule(b ? *b : 0, *m, *t)};
+    };
+  };
+  prefs.set_merge_rule(std::string(PrefKeys::RewardedCoins),
+                       ints([](std::int32_t base, std::int32_t mine, std::int32_t theirs) {
+                         // This copy's gains and spending since it loaded, on top of the other's.
+                         const std::int32_t delta = Coins::saturating_add(mine, -base);
+                         const std::int32_t sum = Coins::saturating_add(theirs, delta);
+                         // Spending here what the other copy spent too cannot go below nothing.
+                         return delta < 0 && sum < 0 ? std::min<std::int32_t>(theirs, 0) : sum;
+                       }));
+  prefs.set_merge_rule(std::string(PrefKeys::UnlockedMissions),
+                       ints([](std::int32_t, std::int32_t mine, std::int32_t theirs) {
+                         return std::max(mine, theirs);
+                       }));
+  for (int m = 0; m < kMissionCount; ++m) {
+    prefs.set_merge_rule(BestTimes::key(m),
+                         ints([m](std::int32_t, std::int32_t mine, std::int32_t theirs) {
+                           if (!BestTimes::possible(m, theirs)) return mine;
+                           if (!BestTimes::possible(m, mine)) return theirs;
+                           return std::min(mine, theirs);
+                         }));
+  }
+  const auto marker = [&prefs, &ints](std::string_view key, std::int32_t owned) {
+    prefs.set_merge_rule(std::string(key),
+                         ints([owned](std::int32_t, std::int32_t mine, std::int32_t theirs) {
+                           return theirs == owned ? theirs : mine;
+                         }));
+  };
+  marker(PrefKeys::Truck1, 1);
+  marker(PrefKeys::Truck2, 2);
 }
 
 int SavedProgress::unlocked_missions() {

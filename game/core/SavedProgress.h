@@ -17,6 +17,13 @@ class SavedProgress {
   // The open store. No store is a start-up fault: std::logic_error, which ends the handler.
   static engine::Prefs& store();
 
+  // How a copy of the game that loaded the store while another copy held it settles the keys
+  // both changed, once the other has quit (docs/prefs.md): earned progress never goes back.
+  // Coins: the other's balance plus this copy's own gains and spending; unlocked missions: the
+  // higher; a best time: the faster possible one; a truck: owned when either bought it. Every
+  // other key (switches, choices) takes this copy's change, the one its player sees.
+  static void install_merge_rules(engine::Prefs& prefs);
+
   // "UnlockedMissions" as 0..9; a value the game never writes is taken as the nearest bound.
   static int unlocked_missions();
   static void set_unlocked_missions(int index);

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
+#include "game/core/MissionLimits.h"
 #include "game/core/RunState.h"
 #include "game/core/SavedProgress.h"
 
@@ -22,8 +23,8 @@ namespace game {
 class TimeCounter2 : public engine::Behaviour, public runstate::TimeCounter2 {
  public:
   // Time limits of missions 1 to 10, s.
-  static constexpr std::array<float, SavedProgress::kMissionCount> kMissionSeconds = {
-      120, 300, 360, 420, 420, 380, 400, 420, 440, 450};
+  static constexpr std::array<float, SavedProgress::kMissionCount> kMissionSeconds =
+      MissionLimits::kSeconds;
   static constexpr double kTickInterval = 1.0;  // s of game time
 
   TimeCounter2();

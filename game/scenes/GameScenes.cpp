@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "game/controls/GameKeys.h"
+#include "game/core/SavedProgress.h"
 #include "game/frontend/StorePages.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/MenuScene.h"
@@ -34,6 +36,9 @@ SceneAssets load_assets(const std::string& content_dir) {
 }
 
 void register_scenes(engine::Engine& engine, SceneAssets assets, SceneBuilt on_built) {
+  // Before the first frame: a copy that waits for another copy's store merges by the game's
+  // rules from its first save on.
+  if (engine::Prefs* prefs = engine::Prefs::current()) SavedProgress::install_merge_rules(*prefs);
   if (engine::Platform* platform = engine::Platform::current())
     platform->set_store_host(std::string(StorePages::kStoreHost));
   engine.add_scene(kStartupScene, [assets, on_built](engine::Scene& s) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/gl/MinimapView.h"
+#include "engine/minimap/MinimapView.h"
 
 namespace game {
 

@@ -45,64 +45,6 @@ const std::vector<std::string>& opened() {
   return p ? p->opened() : none;
 }
 
-// What the words after a condition's name are.
-enum class Shape { Match, Flag, Color };
-struct Form {
-  std::string_view kind;
-  bool subject;
-  Shape shape;
-  std::string_view usage;
-  ValueMatch::Op bare = ValueMatch::Op::Equal;
-};
-constexpr Form kForms[] = {
-    {"text", true, Shape::Match, "Class.field MATCH"},
-    {"active", true, Shape::Flag, "Class.field true|false"},
-    {"shown", true, Shape::Flag, "Class.field true|false"},
-    {"color", true, Shape::Color, "Class.field R,G,B[,A]"},
-    {"sprite", true, Shape::Match, "Class.field MATCH"},
-    {"slider", true, Shape::Match, "Class.field MATCH"},
-    {"playing", true, Shape::Flag, "Class.field true|false"},
-    {"clip", true, Shape::Match, "Class.field MATCH"},
-    {"volume", true, Shape::Match, "Class.field MATCH"},
-    {"plays", true, Shape::Match, "Class.field MATCH"},
-    {"one-shots", true, Shape::Match, "Class.field MATCH"},
-    {"raised", true, Shape::Match, "EVENT MATCH"},
-    {"called", true, Shape::Match, "Class.Operation MATCH"},
-    {"pref", true, Shape::Match, "KEY MATCH"},
-    {"static", true, Shape::Match, "Class.member MATCH"},
-    {"registry", true, Shape::Match, "switchScreen|NextLevelCalled|settingBtnPressed MATCH"},
-    {"time-scale", false, Shape::Match, "MATCH"},
-    {"truck", true, Shape::Match, "x|y|z|speed|heading MATCH"},
-    {"scene", false, Shape::Match, "NAME"},
-    {"opened", false, Shape::Match, "TEXT, or = ADDRESS", ValueMatch::Op::Contains},
-    {"opened-count", false, Shape::Match, "N"},
-    {"ad", true, Shape::Flag,
-     "smart-banner|simple-banner|adaptive-banner|rectangle|interstitial|rewarded true|false"},
-    {"ads", true, Shape::Flag, "started|consent true|false"},
-    {"pressable", true, Shape::Flag, "BINDING true|false"},
-    {"effect", true, Shape::Match, "EFFECT MATCH"},
-    {"effect-started", true, Shape::Match, "EFFECT MATCH"},
-    {"vibrations", true, Shape::Match, "all|crash|pedestrian|stop|finish MATCH"},
-};
-
-// What `effect` and `effect-started` name (TruckEffects::stats), and `vibrations` counts.
-constexpr std::string_view kEffects[] = {"exhaust", "dust",  "sparks",       "skids",
-                                         "litter",  "shake", "brake-lights", "reverse-lights"};
-constexpr std::string_view kVibrations[] = {"all", "crash", "pedestrian", "stop", "finish"};
-
-template <std::size_t N>
-bool listed(const std::string_view (&names)[N], const std::string& name) {
-  for (auto n : names)
-    if (n == name) return true;
-  return false;
-}
-
-std::string kind_list() {
-  std::string out;
-  for (const Form& f : kForms) out += (out.empty() ? "" : ", ") + std::string(f.kind);
-  return out;
-}
-
 const engine::Graphic* graphic_of(const FieldReader::Value& v) {
   if (!v.object) return nullptr;
   if (v.text) return v.text;
@@ -117,6 +59,8 @@ struct Reading {
   std::optional<double> number;
   bool single = false;  // a float: equality at float precision
   bool plain = false;   // reported without quotes (true, false)
+  bool absent = false;  // a stored key that is not there: it reads as 0 and as ""
+  std::optional<std::vector<std::string>> addresses;  // any of these may match (opened)
   static Reading of_number(double v, bool single = false) {
     Reading r;
     r.number = v;
@@ -163,6 +107,406 @@ engine::AdsPlugin* ads_plugin() {
   return QuorvelAdsHelperClass::plugin().get_if();
 }
 
+// A true|false kind's reading: the fact, or why there is none; with the fact, a note on why it
+// is false (for the report).
+struct Fact {
+  std::optional<bool> now;
+  std::string error;
+};
+
+Fact read_active(const std::string& subject, const ConditionContext&) {
+  Fact f;
+  if (auto v = target(subject, f.error)) f.now = v->active();
+  return f;
+}
+
+// Absent (never set, or destroyed) against present, active or not; a field that cannot be read
+// at all (no such class or field) stays an error.
+Fact read_exists(const std::string& subject, const ConditionContext&) {
+  Fact f;
+  const FieldReader::Value v = FieldReader::read(subject);
+  const bool past_list = v.error.find("is past the list's") != std::string::npos;
+  if (!v.ok() && !past_list) {
+    f.error = v.error;
+    return f;
+  }
+  f.now = v.object != nullptr;
+  if (!*f.now) f.error = past_list ? "false (" + v.error + ")" : "false (absent)";
+  return f;
+}
+
+Fact read_shown(const std::string& subject, const ConditionContext&) {
+  Fact f;
+  auto v = target(subject, f.error);
+  if (!v) return f;
+  const engine::Graphic* g = graphic_of(*v);
+  if (!g) {
+    f.error = "'" + v->object->name() + "' has no graphic";
+    return f;
+  }
+  f.now = v->active() && g->enabled() && g->alpha() > 0.0f;
+  if (!*f.now)
+    f.error = !v->active()    ? "false (not active)"
+              : !g->enabled() ? "false (its graphic is disabled)"
+                              : "false (fully transparent)";
+  return f;
+}
+
+Fact read_playing(const std::string& subject, const ConditionContext&) {
+  Fact f;
+  if (auto* s = component_of<engine::AudioSource>(subject, "AudioSource", f.error))
+    f.now = s->is_playing();
+  return f;
+}
+
+Fact read_ads(const std::string& subject, const ConditionContext&) {
+  Fact f;
+  engine::AdsPlugin* plugin = ads_plugin();
+  if (subject == "started")
+    f.now = plugin && plugin->started();
+  else if (!plugin || !plugin->started())
+    f.error = "the plug-in has not started";
+  else
+    f.now = plugin->consent();
+  return f;
+}
+
+Fact read_ad(const std::string& subject, const ConditionContext&) {
+  Fact f;
+  engine::AdsPlugin* plugin = ads_plugin();
+  auto* house = dynamic_cast<engine::HouseAds*>(plugin);
+  if (!plugin)
+    f.error = "no advertising plug-in";
+  else if (subject == "smart-banner")
+    f.now = plugin->is_banner_visible(MediationSettings::smartBannerAdUnitId);
+  else if (subject == "simple-banner")
+    f.now = plugin->is_banner_visible(MediationSettings::simpleBannerAdUnitId);
+  else if (subject == "adaptive-banner")
+    f.now = plugin->is_banner_visible(MediationSettings::adaptiveBannerAdUnit);
+  else if (subject == "rectangle")
+    f.now = plugin->is_rectangle_visible();
+  else if (!house)
+    f.error = "the plug-in does not say which full-screen advert shows";
+  else
+    f.now = house->showing_kind() == subject;
+  return f;
+}
+
+Fact read_pressable(const std::string& subject, const ConditionContext& context) {
+  Fact f;
+  if (!context.ui || !context.lookups) {
+    f.error = "pressable can only be checked in a running game";
+    return f;
+  }
+  std::string why;
+  const auto binding = ButtonLocator::parse(subject, why);
+  const auto found = ButtonLocator::find(*binding, *context.ui, *context.lookups);
+  f.now = found.ok();
+  if (!found.ok()) f.error = "false (" + found.error + ")";
+  return f;
+}
+
+Reading read_text(const std::string& subject) {
+  std::string error;
+  auto v = target(subject, error);
+  if (!v) return Reading::failed(error);
+  if (!v->text) return Reading::failed("'" + v->object->name() + "' has no Text");
+  if (!v->active())
+    return Reading::failed("the text is not shown (it reads " + in_quotes(v->text->text()) + ")");
+  return Reading::of_text(v->text->text());
+}
+
+Reading read_sprite(const std::string& subject) {
+  std::string error;
+  auto* image = component_of<engine::Image>(subject, "Image", error);
+  return image ? Reading::of_text(image->sprite()) : Reading::failed(error);
+}
+
+Reading read_slider(const std::string& subject) {
+  std::string error;
+  auto* slider = component_of<engine::Slider>(subject, "Slider", error);
+  return slider ? Reading::of_number(slider->value(), true) : Reading::failed(error);
+}
+
+// One reading of the AudioSource a Class.field names.
+template <Reading (*Read)(const engine::AudioSource&)>
+Reading read_audio(const std::string& subject) {
+  std::string error;
+  auto* s = component_of<engine::AudioSource>(subject, "AudioSource", error);
+  return s ? Read(*s) : Reading::failed(error);
+}
+Reading clip_of(const engine::AudioSource& s) {
+  return Reading::of_text(s.clip() ? s.clip()->name() : "");
+}
+Reading volume_of(const engine::AudioSource& s) {
+  return Reading::of_number(s.volume(), true);
+}
+Reading plays_of(const engine::AudioSource& s) {
+  return Reading::of_number(static_cast<double>(s.play_serial()));
+}
+Reading one_shots_of(const engine::AudioSource& s) {
+  return Reading::of_number(static_cast<double>(s.one_shot_count()));
+}
+
+Reading read_raised(const std::string& subject) {
+  return Reading::of_number(static_cast<double>(*RunStateStatics::event_raises(subject)));
+}
+
+Reading read_called(const std::string& subject) {
+  return Reading::of_number(
+      static_cast<double>(engine::Engine::current().operation_calls(subject)));
+}
+
+Reading read_pref(const std::string& key) {
+  const engine::Prefs* prefs = engine::Prefs::current();
+  if (!prefs) return Reading::failed("no preference store");
+  if (!prefs->has_key(key)) {
+    Reading r;
+    r.absent = true;
+    return r;
+  }
+  // A key holds an int or a text; a text reads back its default from get_int, so try both.
+  constexpr std::string_view kNotText = "\x01";
+  const std::string text = prefs->get_string(key, kNotText);
+  if (text != kNotText) return Reading::of_text(text);
+  Reading r = Reading::of_number(prefs->get_int(key));
+  r.text = std::to_string(prefs->get_int(key));
+  return r;
+}
+
+Reading read_static(const std::string& subject) {
+  const auto v = RunStateStatics::value(subject);
+  if (!v) return Reading::failed("no static named " + subject);
+  Reading r;
+  if (v->is_number()) {
+    r = Reading::of_number(v->get<double>(), v->is_number_float());
+  } else if (v->is_boolean()) {
+    r = Reading::of_text(v->get<bool>() ? "true" : "false");
+    r.plain = true;
+  } else {
+    r = Reading::of_text(v->is_string() ? v->get<std::string>() : v->dump());
+  }
+  if (v->is_number_integer()) r.text = v->dump();
+  return r;
+}
+
+Reading read_registry(const std::string& counter) {
+  GameController* gc = engine::Engine::current().find_object_of_type<GameController>(true).get_if();
+  if (!gc) return Reading::failed("no registry yet");
+  if (counter == "switchScreen") return Reading::of_number(gc->switchScreen);
+  if (counter == "NextLevelCalled") return Reading::of_number(gc->NextLevelCalled);
+  if (counter == "settingBtnPressed") return Reading::of_number(gc->settingBtnPressed);
+  return Reading::failed("the registry has no counter " + counter +
+                         ": expected switchScreen, NextLevelCalled or settingBtnPressed");
+}
+
+Reading read_time_scale(const std::string&) {
+  return Reading::of_number(engine::Engine::current().time_scale());
+}
+
+Reading read_truck(const std::string& subject) {
+  engine::TruckController* truck =
+      engine::Engine::current().find_object_of_type<engine::TruckController>().get_if();
+  if (!truck) return Reading::failed("no active truck");
+  const engine::Transform& t = truck->game_object().transform();
+  const engine::Vec3 p = t.position();
+  const engine::Vec3 f = t.forward();
+  if (subject == "x") return Reading::of_number(p.x);
+  if (subject == "y") return Reading::of_number(p.y);
+  if (subject == "z") return Reading::of_number(p.z);
+  if (subject == "speed") return Reading::of_number(truck->speed_kmh());
+  return Reading::of_number(std::atan2(f.x, f.z) * 180.0 / 3.14159265358979323846);  // heading
+}
+
+Reading read_scene(const std::string&) {
+  const engine::Scene* s = engine::Engine::current().active_scene();
+  return s ? Reading::of_text(s->name()) : Reading::failed("no scene");
+}
+
+Reading read_opened(const std::string&) {
+  Reading r;
+  r.addresses = opened();
+  return r;
+}
+
+Reading read_opened_count(const std::string&) {
+  return Reading::of_number(static_cast<double>(opened().size()));
+}
+
+// The active truck's effect: live particles (or 1 while it shows), or how often it started.
+template <bool kStarted>
+Reading read_effect(const std::string& subject) {
+  const TruckEffects* fx = engine::Engine::current().find_object_of_type<TruckEffects>().get_if();
+  if (!fx) return Reading::failed("no active truck");
+  int live = 0;
+  std::int64_t started = 0;
+  fx->stats(subject, live, started);
+  return Reading::of_number(kStarted ? static_cast<double>(started) : static_cast<double>(live));
+}
+
+Reading read_vibrations(const std::string& subject) {
+  using K = Haptics::Kind;
+  if (subject == "all") return Reading::of_number(Haptics::asked_total());
+  const K kind = subject == "crash"        ? K::Crash
+                 : subject == "pedestrian" ? K::Pedestrian
+                 : subject == "stop"       ? K::Stop
+                                           : K::Finish;
+  return Reading::of_number(Haptics::asked(kind));
+}
+
+// Subjects a kind accepts, checked when the script is read.
+bool one_of(const std::string& subject, std::initializer_list<std::string_view> names) {
+  for (auto n : names)
+    if (n == subject) return true;
+  return false;
+}
+bool truck_subject(const std::string& s, std::string&) {
+  return one_of(s, {"x", "y", "z", "speed", "heading"});
+}
+bool ads_subject(const std::string& s, std::string&) {
+  return one_of(s, {"started", "consent"});
+}
+bool ad_subject(const std::string& s, std::string&) {
+  return one_of(s, {"smart-banner", "simple-banner", "adaptive-banner", "rectangle", "interstitial",
+                    "rewarded"});
+}
+bool effect_subject(const std::string& s, std::string& error) {
+  if (one_of(s, {"exhaust", "dust", "sparks", "skids", "litter", "shake", "brake-lights",
+                 "reverse-lights"}))
+    return true;
+  error = "no effect named " + s +
+          ": expected exhaust, dust, sparks, skids, litter, shake, brake-lights or reverse-lights";
+  return false;
+}
+bool vibration_subject(const std::string& s, std::string&) {
+  return one_of(s, {"all", "crash", "pedestrian", "stop", "finish"});
+}
+bool binding_subject(const std::string& s, std::string& error) {
+  return ButtonLocator::parse(s, error).has_value();
+}
+bool event_subject(const std::string& s, std::string& error) {
+  if (RunStateStatics::event_raises(s)) return true;
+  error = "no event named " + s +
+          ": expected TriggerHandler.PickDestination, AnimationHandler.loadGarbageAnimationEnd "
+          "or ButtonId.buttonAction";
+  return false;
+}
+
+// Every kind: what follows its name, and how it is read. A new kind is one row and its reader.
+enum class Shape { Match, Flag, Color };
+struct Form {
+  std::string_view kind;
+  bool subject;
+  Shape shape;
+  std::string_view usage;
+  Fact (*fact)(const std::string& subject, const ConditionContext& context) = nullptr;
+  Reading (*value)(const std::string& subject) = nullptr;
+  // Whether the subject is one the kind knows; false with `error` set, or empty for the usage.
+  bool (*accepts)(const std::string& subject, std::string& error) = nullptr;
+  ValueMatch::Op bare = ValueMatch::Op::Equal;  // what a bare value after the subject means
+};
+constexpr Form kForms[] = {
+    {"text", true, Shape::Match, "Class.field MATCH", nullptr, read_text},
+    {"active", true, Shape::Flag, "Class.field true|false", read_active},
+    {"exists", true, Shape::Flag, "Class.field true|false", read_exists},
+    {"shown", true, Shape::Flag, "Class.field true|false", read_shown},
+    {"color", true, Shape::Color, "Class.field R,G,B[,A]"},
+    {"sprite", true, Shape::Match, "Class.field MATCH", nullptr, read_sprite},
+    {"slider", true, Shape::Match, "Class.field MATCH", nullptr, read_slider},
+    {"playing", true, Shape::Flag, "Class.field true|false", read_playing},
+    {"clip", true, Shape::Match, "Class.field MATCH", nullptr, read_audio<clip_of>},
+    {"volume", true, Shape::Match, "Class.field MATCH", nullptr, read_audio<volume_of>},
+    {"plays", true, Shape::Match, "Class.field MATCH", nullptr, read_audio<plays_of>},
+    {"one-shots", true, Shape::Match, "Class.field MATCH", nullptr, read_audio<one_shots_of>},
+    {"raised", true, Shape::Match, "EVENT MATCH", nullptr, read_raised, event_subject},
+    {"called", true, Shape::Match, "Class.Operation MATCH", nullptr, read_called},
+    {"pref", true, Shape::Match, "KEY MATCH", nullptr, read_pref},
+    {"static", true, Shape::Match, "Class.member MATCH", nullptr, read_static},
+    {"registry", true, Shape::Match, "switchScreen|NextLevelCalled|settingBtnPressed MATCH",
+     nullptr, read_registry},
+    {"time-scale", false, Shape::Match, "MATCH", nullptr, read_time_scale},
+    {"truck", true, Shape::Match, "x|y|z|speed|heading MATCH", nullptr, read_truck, truck_subject},
+    {"scene", false, Shape::Match, "NAME", nullptr, read_scene},
+    {"opened", false, Shape::Match, "TEXT, or = ADDRESS", nullptr, read_opened, nullptr,
+     ValueMatch::Op::Contains},
+    {"opened-count", false, Shape::Match, "N", nullptr, read_opened_count},
+    {"ad", true, Shape::Flag,
+     "smart-banner|simple-banner|adaptive-banner|rectangle|interstitial|rewarded true|false",
+     read_ad, nullptr, ad_subject},
+    {"ads", true, Shape::Flag, "started|consent true|false", read_ads, nullptr, ads_subject},
+    {"pressable", true, Shape::Flag, "BINDING true|false", read_pressable, nullptr,
+     binding_subject},
+    {"effect", true, Shape::Match, "EFFECT MATCH", nullptr, read_effect<false>, effect_subject},
+    {"effect-started", true, Shape::Match, "EFFECT MATCH", nullptr, read_effect<true>,
+     effect_subject},
+    {"vibrations", true, Shape::Match, "all|crash|pedestrian|stop|finish MATCH", nullptr,
+     read_vibrations, vibration_subject},
+};
+
+std::string kind_list() {
+  std::string out;
+  for (const Form& f : kForms) out += (out.empty() ? "" : ", ") + std::string(f.kind);
+  return out;
+}
+
+Condition::Result fact_result(const Fact& fact, bool wanted) {
+  Condition::Result r;
+  std::string found = fact.error;
+  if (fact.now) {
+    r.held = *fact.now == wanted;
+    if (found.empty() || *fact.now) found = *fact.now ? "true" : "false";
+  }
+  r.found = found;
+  return r;
+}
+
+Condition::Result match_result(const Reading& reading, const ValueMatch& match) {
+  Condition::Result r;
+  if (!reading.error.empty()) {
+    r.found = reading.error;
+  } else if (reading.absent) {
+    // An absent key reads as 0 and as the empty text.
+    r.held = match.numeric() ? match.matches_number(0)
+                             : match.matches_text("0") || match.matches_text("");
+    r.found = "absent";
+  } else if (reading.addresses) {
+    const auto& all = *reading.addresses;
+    for (const auto& url : all) r.held = r.held || match.matches_text(url);
+    r.found = all.empty() ? "nothing opened" : "opened: ";
+    for (std::size_t i = 0; i < all.size(); ++i) r.found += (i ? ", " : "") + in_quotes(all[i]);
+  } else {
+    // A value that reads as a number holds a text match (`= 01:12`) or a numeric one.
+    if (reading.number)
+      r.held = (!match.numeric() && match.matches_text(reading.text)) ||
+               match.matches_number(*reading.number, reading.single);
+    else
+      r.held = match.matches_text(reading.text);
+    r.found = reading.number || reading.plain ? reading.text : in_quotes(reading.text);
+    if (match.numeric() && !reading.number && !ValueMatch::number_in(reading.text))
+      r.found += " (not a number)";
+  }
+  return r;
+}
+
+Condition::Result color_result(const std::string& subject, const float (&rgba)[4]) {
+  Condition::Result r;
+  std::string error;
+  auto v = target(subject, error);
+  const engine::Graphic* g = v ? graphic_of(*v) : nullptr;
+  if (v && !g) error = "'" + v->object->name() + "' has no graphic";
+  if (!g) {
+    r.found = error;
+    return r;
+  }
+  const engine::Color c = g->color();
+  const float got[4] = {c.r, c.g, c.b, c.a};
+  r.held = true;
+  for (int i = 0; i < 4; ++i) r.held = r.held && std::abs(got[i] - rgba[i]) <= 0.01f;
+  r.found =
+      number_text(c.r) + "," + number_text(c.g) + "," + number_text(c.b) + "," + number_text(c.a);
+  return r;
+}
+
 }  // namespace
 
 std::optional<Condition> Condition::parse(const std::string& text, std::string& error) {
@@ -196,6 +540,7 @@ std::optional<Condition> Condition::parse(const std::vector<std::string>& words,
     return std::nullopt;
   };
   Condition c;
+  c.form_ = static_cast<std::size_t>(form - kForms);
   c.kind_ = words[at++];
   if (form->subject) {
     if (at >= words.size()) return usage();
@@ -228,284 +573,28 @@ std::optional<Condition> Condition::parse(const std::vector<std::string>& words,
       if (!c.match_) return std::nullopt;
       break;
   }
-  if (c.kind_ == "truck" && c.subject_ != "x" && c.subject_ != "y" && c.subject_ != "z" &&
-      c.subject_ != "speed" && c.subject_ != "heading")
-    return usage();
-  if (c.kind_ == "ads" && c.subject_ != "started" && c.subject_ != "consent") return usage();
-  if ((c.kind_ == "effect" || c.kind_ == "effect-started") && !listed(kEffects, c.subject_)) {
-    error = "no effect named " + c.subject_ +
-            ": expected exhaust, dust, sparks, skids, litter, shake, brake-lights or "
-            "reverse-lights";
-    return std::nullopt;
-  }
-  if (c.kind_ == "vibrations" && !listed(kVibrations, c.subject_)) return usage();
-  if (c.kind_ == "ad") {
-    static const std::string_view kPlacements[] = {"smart-banner",    "simple-banner",
-                                                   "adaptive-banner", "rectangle",
-                                                   "interstitial",    "rewarded"};
-    bool known = false;
-    for (auto p : kPlacements) known = known || p == c.subject_;
-    if (!known) return usage();
-  }
-  if (c.kind_ == "pressable") {
+  if (form->accepts) {
     std::string why;
-    if (!ButtonLocator::parse(c.subject_, why)) {
+    if (!form->accepts(c.subject_, why)) {
+      if (why.empty()) return usage();
       error = why;
       return std::nullopt;
     }
-  }
-  if (c.kind_ == "raised" && !RunStateStatics::event_raises(c.subject_)) {
-    error = "no event named " + c.subject_ +
-            ": expected TriggerHandler.PickDestination, AnimationHandler.loadGarbageAnimationEnd "
-            "or ButtonId.buttonAction";
-    return std::nullopt;
   }
   return c;
 }
 
 Condition::Result Condition::check(const Context& context) const {
-  if (kind_ == "color") return check_color();
-  if (match_) return check_value();
-  return check_flag(context);
-}
-
-Condition::Result Condition::check_flag(const Context& context) const {
-  Result r;
-  std::optional<bool> now;
-  std::string error;
-  if (kind_ == "active") {
-    const FieldReader::Value v = FieldReader::read(subject_);
-    if (!v.ok())
-      error = v.error;
-    else if (!v.object)
-      error = "its target is absent";
-    else
-      now = v.active();
-  } else if (kind_ == "shown") {
-    if (auto v = target(subject_, error)) {
-      const engine::Graphic* g = graphic_of(*v);
-      if (!g) {
-        error = "'" + v->object->name() + "' has no graphic";
-      } else {
-        now = v->active() && g->enabled() && g->alpha() > 0.0f;
-        if (!*now)
-          error = !v->active()    ? "false (not active)"
-                  : !g->enabled() ? "false (its graphic is disabled)"
-                                  : "false (fully transparent)";
-      }
-    }
-  } else if (kind_ == "playing") {
-    if (auto* s = component_of<engine::AudioSource>(subject_, "AudioSource", error))
-      now = s->is_playing();
-  } else if (kind_ == "ads") {
-    engine::AdsPlugin* plugin = ads_plugin();
-    if (subject_ == "started")
-      now = plugin && plugin->started();
-    else if (!plugin || !plugin->started())
-      error = "the plug-in has not started";
-    else
-      now = plugin->consent();
-  } else if (kind_ == "ad") {
-    engine::AdsPlugin* plugin = ads_plugin();
-    auto* house = dynamic_cast<engine::HouseAds*>(plugin);
-    if (!plugin) {
-      error = "no advertising plug-in";
-    } else if (subject_ == "smart-banner") {
-      now = plugin->is_banner_visible(MediationSettings::smartBannerAdUnitId);
-    } else if (subject_ == "simple-banner") {
-      now = plugin->is_banner_visible(MediationSettings::simpleBannerAdUnitId);
-    } else if (subject_ == "adaptive-banner") {
-      now = plugin->is_banner_visible(MediationSettings::adaptiveBannerAdUnit);
-    } else if (subject_ == "rectangle") {
-      now = plugin->is_rectangle_visible();
-    } else if (!house) {
-      error = "the plug-in does not say which full-screen advert shows";
-    } else {
-      now = house->showing_kind() == subject_;
-    }
-  } else if (kind_ == "pressable") {
-    if (!context.ui || !context.lookups) {
-      error = "pressable can only be checked in a running game";
-    } else {
-      std::string why;
-      const auto binding = ButtonLocator::parse(subject_, why);
-      const auto found = ButtonLocator::find(*binding, *context.ui, *context.lookups);
-      now = found.ok();
-      if (!found.ok()) error = "false (" + found.error + ")";
-    }
+  const Form& form = kForms[form_];
+  switch (form.shape) {
+    case Shape::Color:
+      return color_result(subject_, rgba_);
+    case Shape::Flag:
+      return fact_result(form.fact(subject_, context), flag_);
+    case Shape::Match:
+      break;
   }
-  if (now) {
-    r.held = *now == flag_;
-    if (error.empty() || *now) error = *now ? "true" : "false";
-  }
-  r.found = error;
-  return r;
-}
-
-Condition::Result Condition::check_color() const {
-  Result r;
-  std::string error;
-  auto v = target(subject_, error);
-  const engine::Graphic* g = v ? graphic_of(*v) : nullptr;
-  if (v && !g) error = "'" + v->object->name() + "' has no graphic";
-  if (!g) {
-    r.found = error;
-    return r;
-  }
-  const engine::Color c = g->color();
-  const float got[4] = {c.r, c.g, c.b, c.a};
-  r.held = true;
-  for (int i = 0; i < 4; ++i) r.held = r.held && std::abs(got[i] - rgba_[i]) <= 0.01f;
-  r.found =
-      number_text(c.r) + "," + number_text(c.g) + "," + number_text(c.b) + "," + number_text(c.a);
-  return r;
-}
-
-Condition::Result Condition::check_value() const {
-  Reading reading;
-  std::string error;
-  engine::Engine& e = engine::Engine::current();
-  if (kind_ == "text") {
-    if (auto v = target(subject_, error)) {
-      if (!v->text)
-        reading = Reading::failed("'" + v->object->name() + "' has no Text");
-      else if (!v->active())
-        reading =
-            Reading::failed("the text is not shown (it reads " + in_quotes(v->text->text()) + ")");
-      else
-        reading = Reading::of_text(v->text->text());
-    }
-  } else if (kind_ == "sprite") {
-    if (auto* image = component_of<engine::Image>(subject_, "Image", error))
-      reading = Reading::of_text(image->sprite());
-  } else if (kind_ == "slider") {
-    if (auto* slider = component_of<engine::Slider>(subject_, "Slider", error))
-      reading = Reading::of_number(slider->value(), true);
-  } else if (kind_ == "clip" || kind_ == "volume" || kind_ == "plays" || kind_ == "one-shots") {
-    if (auto* s = component_of<engine::AudioSource>(subject_, "AudioSource", error)) {
-      if (kind_ == "clip")
-        reading = Reading::of_text(s->clip() ? s->clip()->name() : "");
-      else if (kind_ == "volume")
-        reading = Reading::of_number(s->volume(), true);
-      else if (kind_ == "plays")
-        reading = Reading::of_number(static_cast<double>(s->play_serial()));
-      else
-        reading = Reading::of_number(static_cast<double>(s->one_shot_count()));
-    }
-  } else if (kind_ == "raised") {
-    reading = Reading::of_number(static_cast<double>(*RunStateStatics::event_raises(subject_)));
-  } else if (kind_ == "called") {
-    reading = Reading::of_number(static_cast<double>(e.operation_calls(subject_)));
-  } else if (kind_ == "pref") {
-    const engine::Prefs* prefs = engine::Prefs::current();
-    if (!prefs) {
-      error = "no preference store";
-    } else if (!prefs->has_key(subject_)) {
-      // An absent key reads as 0 and as the empty text.
-      Result r;
-      r.held = match_->numeric() ? match_->matches_number(0)
-                                 : match_->matches_text("0") || match_->matches_text("");
-      r.found = "absent";
-      return r;
-    } else {
-      // A key holds an int or a text; a text reads back its default from get_int, so try both.
-      constexpr std::string_view kNotText = "\x01";
-      const std::string text = prefs->get_string(subject_, kNotText);
-      reading =
-          text == kNotText ? Reading::of_number(prefs->get_int(subject_)) : Reading::of_text(text);
-      if (text == kNotText) reading.text = std::to_string(prefs->get_int(subject_));
-    }
-  } else if (kind_ == "static") {
-    if (auto v = RunStateStatics::value(subject_)) {
-      if (v->is_number())
-        reading = Reading::of_number(v->get<double>(), v->is_number_float());
-      else if (v->is_boolean()) {
-        reading = Reading::of_text(v->get<bool>() ? "true" : "false");
-        reading.plain = true;
-      } else
-        reading = Reading::of_text(v->is_string() ? v->get<std::string>() : v->dump());
-      if (v->is_number_integer()) reading.text = v->dump();
-    } else {
-      error = "no static named " + subject_;
-    }
-  } else if (kind_ == "registry") {
-    GameController* gc = e.find_object_of_type<GameController>(true).get_if();
-    if (!gc)
-      error = "no registry yet";
-    else if (subject_ == "switchScreen")
-      reading = Reading::of_number(gc->switchScreen);
-    else if (subject_ == "NextLevelCalled")
-      reading = Reading::of_number(gc->NextLevelCalled);
-    else if (subject_ == "settingBtnPressed")
-      reading = Reading::of_number(gc->settingBtnPressed);
-    else
-      error = "the registry has no counter " + subject_ +
-              ": expected switchScreen, NextLevelCalled or settingBtnPressed";
-  } else if (kind_ == "time-scale") {
-    reading = Reading::of_number(e.time_scale());
-  } else if (kind_ == "truck") {
-    engine::TruckController* truck = e.find_object_of_type<engine::TruckController>().get_if();
-    if (!truck) {
-      error = "no active truck";
-    } else {
-      const engine::Transform& t = truck->game_object().transform();
-      const engine::Vec3 p = t.position();
-      const engine::Vec3 f = t.forward();
-      if (subject_ == "x") reading = Reading::of_number(p.x);
-      if (subject_ == "y") reading = Reading::of_number(p.y);
-      if (subject_ == "z") reading = Reading::of_number(p.z);
-      if (subject_ == "speed") reading = Reading::of_number(truck->speed_kmh());
-      if (subject_ == "heading")
-        reading = Reading::of_number(std::atan2(f.x, f.z) * 180.0 / 3.14159265358979323846);
-    }
-  } else if (kind_ == "scene") {
-    const engine::Scene* s = e.active_scene();
-    if (!s)
-      error = "no scene";
-    else
-      reading = Reading::of_text(s->name());
-  } else if (kind_ == "opened") {
-    Result r;
-    for (const auto& url : opened()) r.held = r.held || match_->matches_text(url);
-    r.found = opened().empty() ? "nothing opened" : "opened: ";
-    for (std::size_t i = 0; i < opened().size(); ++i)
-      r.found += (i ? ", " : "") + in_quotes(opened()[i]);
-    return r;
-  } else if (kind_ == "opened-count") {
-    reading = Reading::of_number(static_cast<double>(opened().size()));
-  } else if (kind_ == "effect" || kind_ == "effect-started") {
-    const TruckEffects* fx = e.find_object_of_type<TruckEffects>().get_if();
-    int live = 0;
-    std::int64_t started = 0;
-    if (!fx)
-      error = "no active truck";
-    else if (fx->stats(subject_, live, started))
-      reading = Reading::of_number(kind_ == "effect" ? static_cast<double>(live)
-                                                     : static_cast<double>(started));
-  } else if (kind_ == "vibrations") {
-    using K = Haptics::Kind;
-    const int n = subject_ == "all"          ? Haptics::asked_total()
-                  : subject_ == "crash"      ? Haptics::asked(K::Crash)
-                  : subject_ == "pedestrian" ? Haptics::asked(K::Pedestrian)
-                  : subject_ == "stop"       ? Haptics::asked(K::Stop)
-                                             : Haptics::asked(K::Finish);
-    reading = Reading::of_number(n);
-  }
-  Result r;
-  if (!error.empty() || !reading.error.empty()) {
-    r.found = error.empty() ? reading.error : error;
-    return r;
-  }
-  // A value that reads as a number holds a text match (`= 01:12`) or a numeric one.
-  if (reading.number)
-    r.held = (!match_->numeric() && match_->matches_text(reading.text)) ||
-             match_->matches_number(*reading.number, reading.single);
-  else
-    r.held = match_->matches_text(reading.text);
-  r.found = reading.number || reading.plain ? reading.text : in_quotes(reading.text);
-  if (match_->numeric() && !reading.number && !ValueMatch::number_in(reading.text))
-    r.found += " (not a number)";
-  return r;
+  return match_result(form.value(subject_), *match_);
 }
 
 }  // namespace game

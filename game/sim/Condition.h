@@ -25,6 +25,9 @@ struct ConditionContext {
 // value or a comparison (see ValueMatch: `"TEXT"`, `contains TEXT`, `< 5`, `~ 0.2 0.01` ...).
 //   text Class.field MATCH          the Text that field names (and that is shown)
 //   active Class.field true|false   the object it names is active in the hierarchy
+//   exists Class.field true|false   it names an object at all: false once the object is
+//                                   destroyed, before it is set, or past a list's end (active
+//                                   or not); a field that cannot be read stays an error
 //   shown Class.field true|false    as a player sees it: active, its graphic (Image or Text)
 //                                   enabled and not fully transparent
 //   color Class.field R,G,B[,A]     its graphic's colour, each channel within 0.01
@@ -82,10 +85,7 @@ class Condition {
   const std::optional<ValueMatch>& match() const { return match_; }
 
  private:
-  Result check_flag(const Context& context) const;
-  Result check_color() const;
-  Result check_value() const;
-
+  std::size_t form_ = 0;  // its kind's row in the table of kinds (Condition.cpp)
   std::string kind_;
   std::string subject_;
   bool flag_ = false;             // the true|false kinds

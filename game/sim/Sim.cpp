@@ -8,19 +8,15 @@
 #include <string>
 #include <system_error>
 
-#include "engine/anim/AnimationSystem.h"
-#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/input/DriverControls.h"
 #include "engine/input/InputState.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Runtime.h"
 #include "engine/prefs/FilePrefsBackend.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "game/feedback/Haptics.h"
 #include "game/sim/Autopilot.h"
+#include "game/sim/GameRuntime.h"
 #include "game/sim/Monkey.h"
 #include "game/sim/PointerQueue.h"
 #include "game/sim/RunStateStatics.h"
@@ -68,10 +64,70 @@ const char* prefix(engine::LogLevel level) {
   return "";
 }
 
+// A frozen frame, in seconds: over a second of this thread's processor time (the game's own
+// work; a machine busy with other programs stretches real time, not this), or over five of real
+// time (a wait on something outside, which takes no processor time). An unoptimised or sanitizer
+// build does the same work many times slower: there the limits only catch hangs.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__) && !SKIPWAGON_HAS_ASAN
+constexpr double kSlowBuild = 1.0;
+#else
+constexpr double kSlowBuild = 10.0;
+#endif
+constexpr double kFrozenFrame = 1.0 * kSlowBuild;
+constexpr double kFrozenWait = 5.0 * kSlowBuild;
+
+// The last frame's and the slowest frame's processor and real time, seconds.
+struct FrameWatch {
+  double took = 0.0, waited = 0.0;
+  double slowest_frame = 0.0, slowest_wait = 0.0;
+
+  template <class Frame>
+  void time(Frame&& frame) {
+    const auto before = std::chrono::steady_clock::now();
+    const double cpu_before = thread_seconds();
+    frame();
+    took = thread_seconds() - cpu_before;
+    waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    slowest_frame = std::max(slowest_frame, took);
+    slowest_wait = std::max(slowest_wait, waited);
+  }
+  bool frozen() const { return took > kFrozenFrame || waited > kFrozenWait; }
+  bool ever_frozen() const { return slowest_frame > kFrozenFrame || slowest_wait > kFrozenWait; }
+
+  static double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
+};
+
+// The monkey's exit code, with its one line: why it stopped, or its slowest frame.
+int monkey_verdict(const Monkey& monkey, bool finished, bool quit, const FrameWatch& watch,
+                   std::ostream& out, std::ostream& err) {
+  if (!finished) {
+    if (quit)
+      err << "monkey: the game was quit\n";
+    else if (monkey.status() == Monkey::Status::Running && !watch.ever_frozen())
+      err << "monkey: the run's limit came first\n";
+    return 1;
+  }
+  if (monkey.status() != Monkey::Status::Succeeded) {
+    err << "monkey: " << monkey.failure() << "\n";
+    return 1;
+  }
+  out << "monkey: slowest frame " << static_cast<int>(watch.slowest_frame * 1000)
+      << " ms of processor time, " << static_cast<int>(watch.slowest_wait * 1000)
+      << " ms of real time\n";
+  return 0;
+}
+
 }  // namespace
 
 Sim::Sim(SimOptions options, Setup setup, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), setup_(std::move(setup)), out_(out), err_(err) {}
+
+Sim::Sim(SimOptions options, std::optional<SceneAssets> game, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), assets_(std::move(game)), out_(out), err_(err) {}
 
 Sim::~Sim() {
   if (!temp_dir_.empty()) {
@@ -131,21 +187,17 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
   engine::ControlSettings::instance().reset();
   engine::Log::reset_once();
 
-  engine::Runtime runtime(std::make_unique<engine::FilePrefsBackend>(dir),
-                          std::make_unique<engine::NullAudioDevice>(),
-                          std::make_unique<engine::HeadlessPlatform>());
-  engine::Engine& engine = runtime.engine();
+  GameRuntime::Desc desc;
+  desc.store = std::make_unique<engine::FilePrefsBackend>(dir);
+  desc.assets = assets_;
+  desc.scenes = setup_;
+  desc.seed = options_.seed;
+  GameRuntime game(std::move(desc));
+  engine::Engine& engine = game.engine();
   const double dt = 1.0 / options_.fps;
   engine.set_max_delta(std::max(engine.max_delta(), dt));
-  engine::PhysicsWorld physics(engine);
-  engine::AnimationSystem animation(engine);
-  engine::UiSystem ui({1920.0f, 1080.0f});
-  PointerQueue pointer(engine, ui);
-
-  SceneLookups lookups;
-  SimSetup setup{engine, lookups, options_.seed};
-  if (setup_) setup_(setup);
-  lookups.complete_defaults();
+  PointerQueue pointer(engine, game.ui());
+  SceneLookups& lookups = game.lookups();
   if (engine.scene_count_in_build() == 0) {
     err_ << "skipwagon-sim: no scenes are registered\n";
     run.code = 2;
@@ -177,28 +229,8 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
                                       options_.presses, *options_.monkey % 2 == 1);
   }
 
-  engine.load_scene(0);
-  // Seconds of real time; a frame that takes longer is a frozen game to a player.
-  // A frozen frame, in seconds: over a second of this thread's processor time (the game's own
-  // work; a machine busy with other programs stretches real time, not this), or over five of
-  // real time (a wait on something outside, which takes no processor time).
-  // An unoptimised or sanitizer build does the same work many times slower (the GamePlay
-  // scene's first frame: 0.2 s optimised, 5.5 s under ASan at -O0); there the limits only
-  // catch hangs.
-#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__) && !SKIPWAGON_HAS_ASAN
-  constexpr double kSlowBuild = 1.0;
-#else
-  constexpr double kSlowBuild = 10.0;
-#endif
-  constexpr double kFrozenFrame = 1.0 * kSlowBuild;
-  constexpr double kFrozenWait = 5.0 * kSlowBuild;
-  double slowest_frame = 0.0;
-  double slowest_wait = 0.0;
-  auto thread_seconds = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-  };
+  game.start();
+  FrameWatch watch;
   bool finished = false;
   for (; !run.limit || run.frame < *run.limit; ++run.frame) {
     if (script) {
@@ -217,39 +249,19 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
       finished = true;
       break;
     }
-    if (runtime.platform().quit_requested()) break;
-    const auto before = std::chrono::steady_clock::now();
-    const double cpu_before = thread_seconds();
-    engine.step(dt);
-    const double took = thread_seconds() - cpu_before;
-    const double waited =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
-    slowest_frame = std::max(slowest_frame, took);
-    slowest_wait = std::max(slowest_wait, waited);
-    if (monkey && (took > kFrozenFrame || waited > kFrozenWait)) {
-      err_ << "monkey: frame " << run.frame << " took " << took << " s of processor time, "
-           << waited << " s of real time\n";
+    if (game.runtime().platform().quit_requested()) break;
+    watch.time([&] { game.frame(dt); });
+    if (monkey && watch.frozen()) {
+      err_ << "monkey: frame " << run.frame << " took " << watch.took << " s of processor time, "
+           << watch.waited << " s of real time\n";
       break;
     }
   }
 
   int code = 0;
   if (monkey) {
-    if (!finished) {
-      if (runtime.platform().quit_requested())
-        err_ << "monkey: the game was quit\n";
-      else if (monkey->status() == Monkey::Status::Running && slowest_frame <= kFrozenFrame &&
-               slowest_wait <= kFrozenWait)
-        err_ << "monkey: the run's limit came first\n";
-      code = 1;
-    } else if (monkey->status() != Monkey::Status::Succeeded) {
-      err_ << "monkey: " << monkey->failure() << "\n";
-      code = 1;
-    } else {
-      out_ << "monkey: slowest frame " << static_cast<int>(slowest_frame * 1000)
-           << " ms of processor time, " << static_cast<int>(slowest_wait * 1000)
-           << " ms of real time\n";
-    }
+    code = monkey_verdict(*monkey, finished, game.runtime().platform().quit_requested(), watch,
+                          out_, err_);
   } else if (script) {
     if (!finished) script->interrupt("the run's limit came first");
     code = script->exit_code();
@@ -263,7 +275,7 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
     }
   }
   figures_ = {static_cast<std::int64_t>(engine.frame_count()), engine.unscaled_time(),
-              physics.bullet_seconds()};
+              game.physics().bullet_seconds()};
   if (options_.state) out_ << StateDump::capture().dump(2) << "\n";
   out_.flush();
   run.code = code;

@@ -8,6 +8,8 @@
 #include <ostream>
 
 #include "engine/core/Engine.h"
+#include "game/scenes/SceneAssets.h"
+#include "game/sim/GameRuntime.h"
 #include "game/sim/SceneLookups.h"
 #include "game/sim/SimOptions.h"
 
@@ -21,17 +23,10 @@ class ScriptRunner;
 
 namespace game {
 
-// What the app hands the scene module before the first scene loads.
-struct SimSetup {
-  engine::Engine& engine;
-  SceneLookups& lookups;
-  std::uint32_t seed;  // --seed: anything random in the scenes draws from it
-};
-
-// The headless game: the runtime (file preference store, null audio, headless platform) with
-// physics, animation and the UI on a 1920 × 1080 screen, stepped at 1 / fps seconds a frame
-// from the first scene in the build list, driven by a script, the autopilot, or nothing, until
-// it ends or the frame limit. Process-wide state (run-state statics, input devices, control
+// The headless game: the game's runtime (GameRuntime: a file preference store, null audio, the
+// headless platform, the UI on a 1920 × 1080 screen, nothing drawn), stepped at 1 / fps seconds a
+// frame from the first scene in the build list, driven by a script, the autopilot, or nothing,
+// until it ends or the frame limit. Process-wide state (run-state statics, input devices, control
 // settings, once-only log keys) is reset first, so several runs in one process start alike.
 // Log lines go to `err`.
 class Sim {
@@ -40,6 +35,9 @@ class Sim {
   // Frames a run with neither a script nor the autopilot lasts unless limited otherwise.
   static constexpr std::int64_t kDefaultFrames = 600;
 
+  // The game itself, from its loaded content (every restart builds on the same).
+  Sim(SimOptions options, std::optional<SceneAssets> game, std::ostream& out, std::ostream& err);
+  // A fixture game: `setup` registers its scenes.
   Sim(SimOptions options, Setup setup, std::ostream& out, std::ostream& err);
   ~Sim();
 
@@ -66,6 +64,7 @@ class Sim {
   // One game from start to its end, a restart, or the frame limit.
   Session run_session(const std::filesystem::path& dir, ScriptRunner* script, bool first, Run& run);
   SimOptions options_;
+  std::optional<SceneAssets> assets_;
   Setup setup_;
   std::ostream& out_;
   std::ostream& err_;

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
+
 #include "NeedsDevice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/minimap/Minimap.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Runtime.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/platform/desktop/Screenshot.h"
 #include "engine/ui/Button.h"
@@ -21,10 +21,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/TruckController.h"
-#include "game/models/sprites/GameSprites.h"
-#include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/MinimapFraming.h"
+#include "game/sim/GameRuntime.h"
+#include "game/view/GameView.h"
 
 namespace {
 
@@ -36,11 +35,9 @@ constexpr int kW = 960, kH = 540;
 // test's working directory) for people to look at.
 struct GameScreenshotsTest : ::testing::Test {
   std::unique_ptr<engine::DesktopWindow> window;
-  std::unique_ptr<engine::Runtime> rt;
-  std::unique_ptr<engine::PhysicsWorld> physics;
-  std::unique_ptr<engine::AnimationSystem> animation;
-  std::unique_ptr<engine::UiSystem> ui;
-  std::unique_ptr<engine::GlRenderer> renderer;
+  std::unique_ptr<game::GameRuntime> game;
+  std::unique_ptr<engine::GlRenderer> renderer;  // goes before the game whose meshes it holds
+  std::unique_ptr<game::GameView> view;
   engine::LogCapture log;
 
   void SetUp() override {
@@ -52,15 +49,14 @@ struct GameScreenshotsTest : ::testing::Test {
     o.vsync = false;
     window = engine::DesktopWindow::open(o);
     SW_NEEDS_DEVICE(window, "no GLES 3 context");
-    rt = engine::Runtime::headless();
-    physics = std::make_unique<engine::PhysicsWorld>(rt->engine());
-    animation = std::make_unique<engine::AnimationSystem>(rt->engine());
-    ui = std::make_unique<engine::UiSystem>(engine::Vec2(kW, kH));
     renderer = std::make_unique<engine::GlRenderer>();
-    game::GameSprites::install(*renderer);
-    game::register_scenes(rt->engine(), game::load_assets(game::GameContent::default_dir()));
+    view = std::make_unique<game::GameView>(*renderer);
+    game::GameRuntime::Desc desc;
+    desc.renderer = view.get();
+    desc.screen = {kW, kH};
+    game = std::make_unique<game::GameRuntime>(std::move(desc));
   }
-  engine::Engine& e() { return rt->engine(); }
+  engine::Engine& e() { return game->engine(); }
   void run(double seconds) {
     for (double t = 0; t < seconds; t += 1.0 / 60) e().step(1.0 / 60);
   }
@@ -70,7 +66,7 @@ struct GameScreenshotsTest : ::testing::Test {
     return false;
   }
   engine::Screenshot shoot(const std::string& name) {
-    renderer->render_frame(kW, kH, ui.get(), game::MinimapFraming::views(e()));
+    game->draw(kW, kH);
     auto shot = engine::Screenshot::capture(kW, kH);
     const char* dir = std::getenv("SKIPWAGON_SCREENSHOT_DIR");
     shot.write_png((dir ? std::string(dir) + "/" : std::string()) + name + ".png");
@@ -254,3 +250,66 @@ TEST_F(GameScreenshotsTest, FromTheConsentQuestionToAFinishedAndAFailedMission) 
 }
 
 }  // namespace
+
+// What a browser asks of the renderer when it takes the page's WebGL context away and gives a
+// new one: every GL object let go, then all made again from what the renderer keeps. Mid-mission
+// (the town and its shadows, the minimap, the HUD's texts and sprites) the frame after is the
+// frame before, byte for byte; in between, frames draw nothing and a quality change waits.
+TEST_F(GameScreenshotsTest, EveryGlObjectReleasedAndRestoredGivesTheSameFrame) {
+  e().load_scene(game::kGamePlayScene);
+  // Its cutscene skipped, its briefing's two pages closed, as the journey above does.
+  for (int frame = 0; frame < 60 * 10 && !tap("SkipCutscene"); ++frame) run(1.0 / 60);
+  run(3.5);
+  ASSERT_TRUE(tap("GotIt"));
+  run(6);
+  ASSERT_TRUE(tap("GotIt"));
+  run(1);
+  auto* truck = e().find("Truck0")->get_component<engine::TruckController>();
+  engine::DriverInput go;
+  go.throttle = 0.7f;
+  truck->set_input_override(go);
+  run(3);
+  auto capture = [&] {
+    game->draw(kW, kH);
+    return engine::Screenshot::capture(kW, kH);
+  };
+  // Two frames, so what the first one draws afresh (the shadow map, the minimap's layer) is
+  // settled as it is on every later frame.
+  capture();
+  const engine::Screenshot before = capture();
+  ASSERT_GE(colours(before, rect("MinimapFrame")), 3) << "the minimap shows the town";
+  ASSERT_GT(whiteish(before, rect("Timer")), 30) << "the countdown is on screen";
+
+  renderer->release_gpu();
+  // Nothing is left behind: an object kept would be dead in a browser's new context.
+  std::vector<std::string> kept;
+  for (GLuint id = 1; id < 4096; ++id) {
+    if (glIsBuffer(id)) kept.push_back("buffer " + std::to_string(id));
+    if (glIsTexture(id)) kept.push_back("texture " + std::to_string(id));
+    if (glIsVertexArray(id)) kept.push_back("vertex array " + std::to_string(id));
+    if (glIsProgram(id)) kept.push_back("program " + std::to_string(id));
+    if (glIsFramebuffer(id)) kept.push_back("framebuffer " + std::to_string(id));
+    if (glIsRenderbuffer(id)) kept.push_back("renderbuffer " + std::to_string(id));
+  }
+  EXPECT_TRUE(kept.empty()) << "kept after release_gpu(): " << ::testing::PrintToString(kept);
+  const engine::RenderQuality quality = renderer->quality();
+  engine::RenderQuality smaller = quality;
+  smaller.shadow_map_size = quality.shadow_map_size / 2;
+  renderer->set_quality(smaller);
+  renderer->set_quality(quality);
+  game->draw(kW, kH);
+  EXPECT_EQ(renderer->draw_calls(), 0) << "a released renderer drew";
+  renderer->restore_gpu();
+
+  const engine::Screenshot after = capture();
+  ASSERT_EQ(after.rgba.size(), before.rgba.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < before.rgba.size(); i += 4)
+    if (!std::equal(&before.rgba[i], &before.rgba[i] + 4, &after.rgba[i])) ++differing;
+  EXPECT_EQ(differing, 0u) << "pixels that differ after the restore";
+  if (differing) {
+    after.write_png("restored-frame.png");
+    before.write_png("frame-before-release.png");
+  }
+  for (const auto& line : log.lines()) EXPECT_EQ(line.find("GlShader"), std::string::npos) << line;
+}

@@ -30,6 +30,11 @@
     ended() {
       page.fatal('The game has ended. Reload the page to play again.');
     },
+    // The browser took the game's WebGL context away (a phone short of memory, an app switch)
+    // or gave a new one: the game pauses meanwhile, and this says why.
+    contextLost(lost) {
+      $('lost').classList.toggle('hidden', !lost);
+    },
     tiltSeen() {},
     tiltFallback() {
       toast(page.tiltRefused
@@ -105,6 +110,8 @@
   window.skipwagonTruck = () => hook(Module._skipwagon_truck);
   window.skipwagonControls = () => hook(Module._skipwagon_controls);
   window.skipwagonQuality = () => hook(Module._skipwagon_quality);
+  window.skipwagonHoldTime = (on) => page.started && Module._skipwagon_hold_time(on ? 1 : 0);
+  window.skipwagonTruckToDestination = () => page.started && !!Module._skipwagon_truck_to_destination();
   window.skipwagonButton = (binding) => {
     if (!page.started) return null;
     const n = Module.lengthBytesUTF8(binding) + 1;
@@ -164,5 +171,66 @@
   const script = document.createElement('script');
   script.src = 'skipwagon.js';
   script.onerror = () => page.fatal('The game could not be downloaded. Check the connection and reload.');
-  document.body.appendChild(script);
+  // The game starts once this tab knows whether it saves (see storeLock below).
+  storeLock(page, () => document.body.appendChild(script));
 })();
+
+// Tabs of one origin share one store, and one tab saves at a time: the one holding the store
+// (page.store.held, which engine/platform/web/WebPrefsBackend reads). The others play on and
+// take over when it closes. With the Web Locks API the browser keeps the lock for the tab's
+// life and hands it to the next waiting tab; without it (pages not served over https or from
+// localhost) a lease in localStorage, renewed every few seconds by its holder and given up
+// when the tab goes, does the same, short of two tabs opened in the same instant.
+function storeLock(page, then) {
+  const name = 'skipwagon.store';
+  page.store = { held: null };  // null: not known yet
+  let started = false;
+  const start = () => {
+    if (!started) {
+      started = true;
+      then();
+    }
+  };
+  const take = () => {
+    page.store.held = true;
+    start();
+    return new Promise(() => {});  // kept until the tab goes
+  };
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request(name, { ifAvailable: true }, (lock) => {
+      if (lock) return take();
+      page.store.held = false;
+      start();
+      return navigator.locks.request(name, take);  // waits for the holder to go
+    }).catch(() => { page.store.held = true; start(); });
+    return;
+  }
+  const me = Math.random().toString(36).slice(2);
+  const leaseSeconds = 90;  // a hidden tab's timers may run only once a minute
+  const read = () => {
+    try { return JSON.parse(localStorage.getItem(name) || 'null'); } catch (e) { return null; }
+  };
+  const renew = () => {
+    const lease = read();
+    const mine = lease && lease.id === me;
+    if (page.store.held === true && !mine && lease) return;  // never given up while playing
+    if (mine || !lease || Date.now() - lease.at > leaseSeconds * 1000) {
+      try {
+        localStorage.setItem(name, JSON.stringify({ id: me, at: Date.now() }));
+        page.store.held = true;
+      } catch (e) {
+        page.store.held = true;  // no storage at all: the game's notice says why
+      }
+    } else if (page.store.held !== true) {
+      page.store.held = false;
+    }
+  };
+  renew();
+  setInterval(renew, 5000);
+  window.addEventListener('storage', (e) => { if (e.key === name && e.newValue === null) renew(); });
+  window.addEventListener('pagehide', () => {
+    const lease = read();
+    try { if (lease && lease.id === me) localStorage.removeItem(name); } catch (e) { /* none */ }
+  });
+  start();
+}

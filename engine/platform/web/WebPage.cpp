@@ -14,32 +14,39 @@
 #include "engine/platform/web/mapping/WebInputMapping.h"
 #include "engine/ui/UiSystem.h"
 
-// The page's own state (apps/web/page.js keeps it): whether a phone is held in portrait, with
-// the "turn your phone" overlay up; the screen's rotation in degrees.
+// The page's own state, kept by its script object (window[Options::page_object]): whether a phone
+// is held in portrait, with the "turn your phone" overlay up; the screen's rotation in degrees.
 // clang-format off: the bodies are JavaScript, which clang-format would mangle
-EM_JS(int, sw_web_portrait, (),
-      { return (window.skipwagonPage && window.skipwagonPage.portrait) ? 1 : 0; });
+EM_JS(int, sw_web_portrait, (const char* page_object), {
+  const page = window[UTF8ToString(page_object)];
+  return (page && page.portrait) ? 1 : 0;
+});
 EM_JS(int, sw_web_screen_angle, (), {
   const o = screen.orientation;
   if (o && typeof o.angle == 'number') return o.angle;
   return typeof window.orientation == 'number' ? (window.orientation + 360) % 360 : 0;
 });
-EM_JS(void, sw_web_tilt_seen, (), {
-  if (window.skipwagonPage) window.skipwagonPage.tiltSeen();
+EM_JS(void, sw_web_context_lost, (const char* page_object, int lost), {
+  const page = window[UTF8ToString(page_object)];
+  if (page) page.contextLost(!!lost);
+});
+EM_JS(void, sw_web_tilt_seen, (const char* page_object), {
+  const page = window[UTF8ToString(page_object)];
+  if (page) page.tiltSeen();
 });
 // Emscripten's own deviceorientation callback turns a missing angle into 0, which would read
 // as a level phone on a laptop that has no sensor: this one passes on only real numbers.
 EM_JS(void, sw_web_listen_orientation, (int on), {
-  if (window.skipwagonOrientation)
-    window.removeEventListener('deviceorientation', window.skipwagonOrientation, true);
-  window.skipwagonOrientation = null;
+  if (Module.swOrientationListener)
+    window.removeEventListener('deviceorientation', Module.swOrientationListener, true);
+  Module.swOrientationListener = null;
   if (!on) return;
-  window.skipwagonOrientation = function(e) {
+  Module.swOrientationListener = function(e) {
     if (typeof e.beta == 'number' && typeof e.gamma == 'number' && isFinite(e.beta) &&
         isFinite(e.gamma))
       _sw_web_orientation(e.beta, e.gamma);
   };
-  window.addEventListener('deviceorientation', window.skipwagonOrientation, true);
+  window.addEventListener('deviceorientation', Module.swOrientationListener, true);
 });
 // clang-format on
 
@@ -104,7 +111,11 @@ void WebPage::bind_events(bool on) {
   emscripten_set_blur_callback(window, self, EM_TRUE, on ? on_focus : nullptr);
   emscripten_set_focus_callback(window, self, EM_TRUE, on ? on_focus : nullptr);
   emscripten_set_visibilitychange_callback(self, EM_TRUE, on ? on_visibility : nullptr);
+  // Handled (the callbacks answer true, which prevents the default), so the browser gives the
+  // canvas a new context once it can.
   emscripten_set_webglcontextlost_callback(canvas, self, EM_TRUE, on ? on_context_lost : nullptr);
+  emscripten_set_webglcontextrestored_callback(canvas, self, EM_TRUE,
+                                               on ? on_context_restored : nullptr);
   g_page = self;
   sw_web_listen_orientation(on ? 1 : 0);
 }
@@ -123,7 +134,7 @@ void WebPage::orientation(double beta_deg, double gamma_deg) {
   if (motion_seen_) return;
   const bool first = !tilt_;
   tilt_ = WebInputMapping::tilt_from_orientation(beta_deg, gamma_deg, sw_web_screen_angle());
-  if (first) sw_web_tilt_seen();
+  if (first) sw_web_tilt_seen(options_.page_object.c_str());
 }
 
 void WebPage::resize_if_needed() {
@@ -153,7 +164,8 @@ Vec2 WebPage::css_per_pixel() const {
 }
 
 bool WebPage::focused() const {
-  return visible_ && window_focused_ && !sw_web_portrait();
+  return visible_ && window_focused_ && !context_lost_ &&
+         !sw_web_portrait(options_.page_object.c_str());
 }
 
 void WebPage::lift_everything() {
@@ -258,7 +270,7 @@ EM_BOOL WebPage::on_motion(int, const EmscriptenDeviceMotionEvent* e, void* user
   if (!tilt) return EM_FALSE;  // zeros from a browser without the sensor
   self->tilt_ = tilt;
   self->motion_seen_ = true;
-  if (first) sw_web_tilt_seen();
+  if (first) sw_web_tilt_seen(self->options_.page_object.c_str());
   return EM_FALSE;
 }
 
@@ -274,8 +286,22 @@ EM_BOOL WebPage::on_visibility(int, const EmscriptenVisibilityChangeEvent* e, vo
   return EM_FALSE;
 }
 
-EM_BOOL WebPage::on_context_lost(int, const void*, void*) {
-  Log::warning("web: the WebGL context was lost; reload the page");
+EM_BOOL WebPage::on_context_lost(int, const void*, void* user) {
+  auto* self = static_cast<WebPage*>(user);
+  Log::warning("web: the WebGL context was lost; the game waits for a new one");
+  self->context_lost_ = true;
+  if (self->on_context_) self->on_context_(true);
+  sw_web_context_lost(self->options_.page_object.c_str(), 1);
+  return EM_TRUE;
+}
+
+EM_BOOL WebPage::on_context_restored(int, const void*, void* user) {
+  auto* self = static_cast<WebPage*>(user);
+  Log::info("web: the WebGL context is back");
+  emscripten_webgl_make_context_current(self->context_);
+  if (self->on_context_) self->on_context_(false);
+  self->context_lost_ = false;
+  sw_web_context_lost(self->options_.page_object.c_str(), 0);
   return EM_TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include <emscripten/html5.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,13 +24,17 @@ class UiSystem;
 // - keys by their code (arrows/WASD, space, Esc, H), gamepads with the standard mapping;
 // - tilt from the device's motion sensor, as degrees of sideways tilt of the held screen;
 // - focus: false while the page is hidden, the window is not focused, or a phone is held in
-//   portrait (the page shows its "turn your phone" overlay then). The game pauses on that.
+//   portrait (the page shows its "turn your phone" overlay then), or while the browser has taken
+//   the WebGL context away (the page says so until it gives a new one). The game pauses on that.
 // One per page; the object must outlive every callback (the app keeps it on the heap).
 class WebPage {
  public:
   struct Options {
     std::string canvas = "#canvas";
     DrawingBuffer buffer;  // its caps on pixels per CSS pixel and in all
+    // The page's script object, window[page_object]: it says whether a phone is held in
+    // portrait and hears of the first tilt reading. None on the page: neither happens.
+    std::string page_object;
   };
 
   // Null (with the reason in `error`) when the canvas has no WebGL2.
@@ -50,6 +55,11 @@ class WebPage {
   // CSS pixels per drawing-buffer pixel, on each axis.
   Vec2 css_per_pixel() const;
   bool focused() const;
+  // Told when the browser takes the canvas's WebGL context away (true), which may happen at
+  // any time on a phone, and when it gives a new one (false), current by then: whoever drew
+  // lets go of its GL objects on the first and makes them again on the second.
+  void on_context(std::function<void(bool lost)> handler) { on_context_ = std::move(handler); }
+  bool context_lost() const { return context_lost_; }
   // Whether the device's motion or orientation sensor has reported (tilt steering can work).
   bool has_tilt() const { return tilt_.has_value(); }
   // An orientation reading (DeviceOrientationEvent's beta and gamma, degrees), which the page
@@ -70,6 +80,7 @@ class WebPage {
   static EM_BOOL on_focus(int type, const EmscriptenFocusEvent* e, void* self);
   static EM_BOOL on_visibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
   static EM_BOOL on_context_lost(int type, const void* reserved, void* self);
+  static EM_BOOL on_context_restored(int type, const void* reserved, void* self);
 
   Options options_;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
@@ -79,6 +90,8 @@ class WebPage {
   double ratio_ = 0.0;
   bool window_focused_ = true;
   bool visible_ = true;
+  bool context_lost_ = false;
+  std::function<void(bool lost)> on_context_;
   bool mouse_down_ = false;
   // Keys by engine::Key, as the key events left them, and those that went down since the last
   // poll (a key pressed and let go between two frames still reads down for one frame).

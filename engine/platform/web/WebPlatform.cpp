@@ -8,8 +8,9 @@
 // clang-format off: the bodies are JavaScript, which clang-format would mangle
 EM_JS(void, sw_web_open_url, (const char* url),
       { window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer'); });
-EM_JS(void, sw_web_quit, (), {
-  if (window.skipwagonPage) window.skipwagonPage.ended();
+EM_JS(void, sw_web_quit, (const char* page_object), {
+  const page = window[UTF8ToString(page_object)];
+  if (page) page.ended();
 });
 // A phone's motor has no strength: the pulse is the duration alone. A gamepad's dual rumble
 // takes both motors' magnitudes, 0 to 1. JavaScript bodies, left as written:
@@ -38,7 +39,7 @@ namespace engine {
 void WebPlatform::quit() {
   if (quit_) return;
   quit_ = true;
-  sw_web_quit();
+  sw_web_quit(page_object_.c_str());
 }
 
 bool WebPlatform::can_vibrate() const {

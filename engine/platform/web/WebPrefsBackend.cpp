@@ -30,6 +30,14 @@ EM_JS(int, sw_web_storage_set, (const char* key, const char* text), {
     return full ? 2 : 1;
   }
 });
+// Whether this tab holds the store (the page's script object keeps page.store.held): 1 it does,
+// 2 another tab does, 0 not known yet. A page without the lock is the only tab there is.
+EM_JS(int, sw_web_store_held, (const char* page_object), {
+  const page = window[UTF8ToString(page_object)];
+  const store = page && page.store;
+  if (!store) return 1;
+  return store.held == true ? 1 : store.held == false ? 2 : 0;
+});
 // clang-format on
 
 namespace engine {
@@ -46,14 +54,27 @@ SaveStatus WebPrefsBackend::status_for(Outcome outcome) {
   return {false, "the browser refuses to store data"};
 }
 
+bool WebPrefsBackend::claim() {
+  if (sw_web_store_held(page_object_.c_str()) == 1) return true;
+  status_ = {false, kOtherTab};
+  return false;
+}
+
 PrefsData WebPrefsBackend::load() {
   int outcome = 0;
   char* text = sw_web_storage_get(key_.c_str(), &outcome);
   status_ = status_for(static_cast<Outcome>(outcome));
+  held_at_load_ = sw_web_store_held(page_object_.c_str()) == 1;
   if (!status_.works) {
     Log::warning("prefs: " + describe() + " cannot be read (" + status_.reason +
                  "); starting from defaults, progress will not be kept");
     return {};
+  }
+  if (!held_at_load_) {
+    status_ = {false, kOtherTab};
+    Log::info("prefs: " + describe() +
+              " is saved by the game's other tab; this tab plays on "
+              "without saving until that tab closes");
   }
   if (!text) return {};
   const std::string bytes = text;
@@ -69,6 +90,12 @@ PrefsData WebPrefsBackend::load() {
 }
 
 bool WebPrefsBackend::save(const PrefsData& data) {
+  // What a tab loaded while another held the store would put back that tab's older values;
+  // Prefs loads again first once the store is this tab's.
+  if (!held_at_load_ || !claim()) {
+    status_ = {false, kOtherTab};
+    return false;
+  }
   const std::string text = FilePrefsBackend::encode(data);
   const auto outcome = static_cast<Outcome>(sw_web_storage_set(key_.c_str(), text.c_str()));
   status_ = status_for(outcome);

@@ -14,12 +14,21 @@ namespace engine {
 // shows; the game plays on with its in-memory copy.
 class WebPrefsBackend : public PrefsBackend {
  public:
-  explicit WebPrefsBackend(std::string key = "skipwagon.prefs") : key_(std::move(key)) {}
+  // `key`: the localStorage item; `page_object`: the page's script object, window[page_object],
+  // whose store.held says whether this tab holds the store.
+  WebPrefsBackend(std::string key, std::string page_object)
+      : key_(std::move(key)), page_object_(std::move(page_object)) {}
 
   PrefsData load() override;
   bool save(const PrefsData& data) override;
   std::string describe() const override { return "localStorage[\"" + key_ + "\"]"; }
   SaveStatus status() const override { return status_; }
+  // One tab of the page saves at a time (the page's lock, apps/web/page/page.js): another
+  // reads the store, says where progress is saved and takes over when that tab closes.
+  bool held() const override { return held_at_load_; }
+  bool claim() override;
+
+  static constexpr const char* kOtherTab = "the game's other tab saves it";
 
   // What a storage call's outcome means for the player (the codes of the JS side).
   enum class Outcome { Ok = 0, Refused = 1, Full = 2 };
@@ -27,8 +36,10 @@ class WebPrefsBackend : public PrefsBackend {
 
  private:
   std::string key_;
+  std::string page_object_;
   SaveStatus status_;
   std::string last_logged_;
+  bool held_at_load_ = true;
 };
 
 }  // namespace engine

@@ -413,10 +413,11 @@ TEST_F(GlRendererTest, ABatchAtTheViewsEdgeDrawsOnlyWhatIsInViewAndNeverAHiddenP
             static_cast<std::int64_t>(2 * post_tris));
 }
 
-// The static batches and their sources keep only the batches' GPU copies: a chunk out of view
-// for longer than the renderer keeps unused meshes (ten seconds) is still there when the camera
-// turns back, and a static piece hidden and shown again is drawn from what was baked.
-TEST_F(GlRendererTest, StaticBatchesLiveOnTheGpuAloneAndStillRebuild) {
+// The static sources give their CPU copies up to the batches (which keep theirs, to be uploaded
+// again after a lost context): a chunk out of view for longer than the renderer keeps unused
+// meshes (ten seconds) is still there when the camera turns back, and a static piece hidden and
+// shown again is drawn from what was baked.
+TEST_F(GlRendererTest, StaticSourcesLiveInTheBatchesAloneAndStillRebuild) {
   GameObject* box = nullptr;
   GameObject* cam = nullptr;
   build([&](Scene& s) {
@@ -428,7 +429,7 @@ TEST_F(GlRendererTest, StaticBatchesLiveOnTheGpuAloneAndStillRebuild) {
   });
   EXPECT_TRUE(at(frame(), kW / 2, kH / 2).red());
   for (const auto& b : renderer_->static_batcher().batches()) {
-    EXPECT_TRUE(b.mesh->cpu_copy_released());
+    EXPECT_FALSE(b.mesh->cpu_copy_released());
     EXPECT_GT(b.mesh->triangle_count(), 0u);
   }
   EXPECT_GT(renderer_->frame_stats().world.triangles, 0);

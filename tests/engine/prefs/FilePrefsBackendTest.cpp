@@ -287,6 +287,58 @@ TEST_F(FilePrefsBackendTest, AFileThatCannotBeReadIsKeptAndNotWrittenOver) {
   EXPECT_TRUE(damaged_files(dir_).empty());
 }
 
+TEST_F(FilePrefsBackendTest, ALockFileThatCannotBeUsedMeansNoSaving) {
+  // Without the lock nothing keeps a second copy from saving over this one's progress, so a
+  // lock file this copy cannot open is a reason not to save, said as plainly as a full disk.
+  // The runs drop to an unprivileged user: root opens any file whatever its owner or mode.
+  struct Case {
+    const char* what;
+    bool owned_by_the_player;  // else root's, another user to the run
+    fs::perms mode;
+  };
+  const Case cases[] = {
+      {"owned by another user", false,
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+           fs::perms::others_read},
+      {"read-only", true, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+  };
+  constexpr uid_t kPlayer = 65534;
+  const std::string saved = R"({"version": 1, "ints": {"RewardedCoins": 1700}, "texts": {}})";
+  fs::create_directories(dir_);
+  for (const fs::path& p : {temp_.path(), dir_.parent_path(), dir_})
+    fs::permissions(p, fs::perms::all);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.owned_by_the_player && geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
+    write_bytes(file_, saved);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read);
+    const fs::path lock = dir_ / "prefs.lock";
+    write_bytes(lock, "");
+    if (c.owned_by_the_player && geteuid() == 0) {
+      ASSERT_EQ(::chown(lock.c_str(), kPlayer, kPlayer), 0);
+    }
+    fs::permissions(lock, c.mode);
+    const int rc = run_in_child([&] {
+      if (geteuid() == 0 && (setgid(kPlayer) != 0 || setuid(kPlayer) != 0)) return 10;
+      LogCapture log;
+      Prefs prefs(std::make_unique<FilePrefsBackend>(dir_));
+      if (prefs.get_int("RewardedCoins") != 1700) return 11;  // reading needs no lock
+      if (prefs.save_status() != SaveStatus{false, "no permission to open the save's lock file"})
+        return 12;
+      if (!log.contains("prefs.lock")) return 13;
+      prefs.set_int("RewardedCoins", 500);
+      for (int frame = 0; frame < 100; ++frame) prefs.commit_when_due(1.0);
+      if (prefs.commit() || prefs.save_status().works) return 14;
+      if (log.count("prefs.lock") != 1) return 15;  // a lasting cause is said once
+      return 0;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(read_bytes(file_), saved) << "nothing written without the lock";
+    fs::remove(lock);
+  }
+}
+
 TEST_F(FilePrefsBackendTest, ASecondCopyOnTheSameFolderReadsButNeverSaves) {
   {
     FilePrefsBackend first(dir_);
@@ -388,16 +440,16 @@ TEST_F(DefaultDirTest, PrefersAnAbsoluteXdgDataHomeOverHome) {
     fs::path expected;
   };
   const Case cases[] = {
-      {"/data/xdg", "/data/xdg/skipwagon"},
-      {std::nullopt, "/home/ana/.local/share/skipwagon"},
-      {"", "/home/ana/.local/share/skipwagon"},
-      {"relative/xdg", "/home/ana/.local/share/skipwagon"},
+      {"/data/xdg", "/data/xdg/some-app"},
+      {std::nullopt, "/home/ana/.local/share/some-app"},
+      {"", "/home/ana/.local/share/some-app"},
+      {"relative/xdg", "/home/ana/.local/share/some-app"},
   };
   put("HOME", "/home/ana");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xdg.value_or("(unset)"));
     put("XDG_DATA_HOME", c.xdg);
-    EXPECT_EQ(FilePrefsBackend::default_dir(), c.expected);
+    EXPECT_EQ(FilePrefsBackend::default_dir("some-app"), c.expected);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -127,6 +128,56 @@ TEST_F(PrefsTest, AFailingSaveIsRetriedWithBackOffAndReportedUntilItWorksAgain) 
   prefs->set_int("volume", 5);
   prefs->commit_when_due(kFrame);
   EXPECT_FALSE(prefs->dirty()) << "once saving works, a write is saved in its own frame";
+}
+
+TEST_F(PrefsTest, ACopyThatLoadedWhileAnotherHeldTheStoreLoadsAgainBeforeItSaves) {
+  storage_->data = {{"coins", 500}, {"music", 0}, {"name", "Ana"}, {"level", 1}};
+  storage_->held_elsewhere = true;
+  LogCapture log;
+  auto prefs = open();
+  EXPECT_EQ(prefs->save_status(), (SaveStatus{false, MemoryPrefsBackend::kHeldElsewhere}));
+  // "coins" adds what this copy earned to the other's balance; other keys both copies changed
+  // take this copy's value.
+  prefs->set_merge_rule(
+      "coins",
+      [](const PrefValue* base, const PrefValue& mine, const PrefValue& theirs) -> PrefValue {
+        return std::get<std::int32_t>(theirs) + std::get<std::int32_t>(mine) -
+               (base ? std::get<std::int32_t>(*base) : 0);
+      });
+  prefs->set_int("coins", 600);  // earned 100 here
+  prefs->set_int("music", 1);
+  prefs->set_string("name", "Bo");
+  prefs->set_int("new here", 7);
+  for (int second = 0; second < 60; ++second) prefs->commit_when_due(1.0);
+  EXPECT_FALSE(prefs->commit()) << "never saved while the other copy holds it";
+  // The other copy's last save before it lets go.
+  storage_->data = {{"coins", 1000}, {"music", 0}, {"name", "Cy"}, {"level", 2}, {"new there", 3}};
+  storage_->held_elsewhere = false;
+  int waited = 0;
+  for (; prefs->dirty() && waited < 60; ++waited) prefs->commit_when_due(1.0);
+  EXPECT_LE(waited, 3) << "asks again every 2 s";
+  EXPECT_EQ(storage_->data, (PrefsData{{"coins", 1100},
+                                       {"music", 1},
+                                       {"name", "Bo"},
+                                       {"level", 2},
+                                       {"new here", 7},
+                                       {"new there", 3}}));
+  EXPECT_EQ(prefs->get_int("level"), 2) << "this copy now shows what the other stored";
+  EXPECT_TRUE(prefs->save_status().works);
+  EXPECT_EQ(prefs->save_status_changes(), 2);
+}
+
+TEST_F(PrefsTest, ACopyWithNothingToSaveShowsTheOtherCopysStoreOnceItHasIt) {
+  storage_->data = {{"level", 1}};
+  storage_->held_elsewhere = true;
+  LogCapture log;
+  auto prefs = open();
+  storage_->data = {{"level", 2}};
+  storage_->held_elsewhere = false;
+  for (int second = 0; second < 2; ++second) prefs->commit_when_due(1.0);
+  EXPECT_EQ(prefs->get_int("level"), 2);
+  EXPECT_TRUE(prefs->save_status().works);
+  EXPECT_EQ(storage_->saves, 0) << "nothing of its own to write";
 }
 
 TEST_F(PrefsTest, DestroyingTheStoreCommitsPendingWrites) {

@@ -178,5 +178,26 @@ TEST(SaveFaultInjectionTest, AnyStepFailingKeepsThePreviousStoreAndSaysSo) {
   }
 }
 
+TEST(SaveFaultInjectionTest, ALastingFailureIsLoggedOnceAndSoIsItsEnd) {
+  // Each try writes a temp file of a new name; the log line must not tell the tries apart by it.
+  auto files = std::make_unique<MemoryFileSystem>(disk_with(&kOld));
+  MemoryFileSystem* fs = files.get();
+  LogCapture log;
+  Prefs prefs(std::make_unique<FilePrefsBackend>(kDir, std::move(files)));
+  fs->fault = [](const FsOp& op) { return op.kind == FsOp::Kind::Write ? ENOSPC : 0; };
+  prefs.set_int("RewardedCoins", 2700);
+  for (int tries = 0; tries < 5; ++tries) EXPECT_FALSE(prefs.commit());
+  EXPECT_EQ(log.count("cannot save"), 1) << log.lines().size() << " lines";
+  // Another cause is news, and is said once too.
+  fs->fault = [](const FsOp& op) { return op.kind == FsOp::Kind::Sync ? EIO : 0; };
+  for (int tries = 0; tries < 5; ++tries) EXPECT_FALSE(prefs.commit());
+  EXPECT_EQ(log.count("cannot save"), 2);
+  fs->fault = nullptr;
+  EXPECT_TRUE(prefs.commit());
+  prefs.set_int("RewardedCoins", 2800);
+  EXPECT_TRUE(prefs.commit());
+  EXPECT_EQ(log.count("prefs: saved"), 1) << "the end of the failure, once";
+}
+
 }  // namespace
 }  // namespace engine

@@ -41,12 +41,19 @@ TEST_F(BestTimesTest, KeysAndValuesTheGameNeverWrites) {
   }
   EXPECT_FALSE(prefs.has_key("BestTime0"));
   EXPECT_FALSE(prefs.has_key("BestTime11"));
-  // Edited from outside: a negative value counts as no record, and the next run replaces it.
-  prefs.set_int("BestTime1", -30);
-  EXPECT_EQ(BestTimes::best(0), 0);
-  const auto r = BestTimes::record(0, 80);
-  EXPECT_EQ(r.best, 80);
-  EXPECT_FALSE(r.beaten);
+  // Edited from outside: a time no run can take (below 1 s, or beyond the mission's limit of
+  // 120 s) counts as no record, and the next run, however slow, replaces it.
+  for (int stored : {-30, 0, 121, 2147483647}) {
+    SCOPED_TRACE(stored);
+    prefs.set_int("BestTime1", stored);
+    EXPECT_EQ(BestTimes::best(0), 0);
+    const auto r = BestTimes::record(0, 119);
+    EXPECT_EQ(r.best, 119);
+    EXPECT_FALSE(r.beaten);
+    EXPECT_EQ(prefs.get_int("BestTime1"), 119);
+  }
+  prefs.set_int("BestTime1", 120);  // the whole limit is a time a run can take
+  EXPECT_EQ(BestTimes::best(0), 120);
 }
 
 }  // namespace

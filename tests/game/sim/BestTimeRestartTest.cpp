@@ -41,10 +41,10 @@ TEST(BestTimeRestartTest, ABestTimeIsBeatenKeptAcrossARestartAndShownOnItsTile) 
   const auto s = states(run.out);
   ASSERT_EQ(s.size(), 2u) << run.out;
 
-  // Before the restart: the earlier best of 03:20 is beaten, with the badge.
+  // Before the restart: the earlier best of 01:59 is beaten, with the badge.
   const std::string total = s[0]["texts"]["LevelComplete.totalTime"];
   const int taken = seconds_of(total);
-  ASSERT_LT(taken, 200) << total;
+  ASSERT_LT(taken, 119) << total;
   EXPECT_EQ(s[0]["prefs"]["BestTime1"], taken);
   const std::string best_line = "Best : " + total.substr(total.size() - 5);
   EXPECT_EQ(s[0]["texts"]["BestTimePanel.bestText"], best_line);

@@ -1,9 +1,9 @@
-#include "game/models/sprites/GameSprites.h"
+#include "game/view/GameSprites.h"
 
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/UiRenderer.h"
-#include "game/models/sprites/GameIcons.h"
 #include "game/scenes/UiStyle.h"
+#include "game/view/GameIcons.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/models/sprites/GameIcons.h"
+#include "game/view/GameIcons.h"
 
 #include <algorithm>
 #include <cmath>

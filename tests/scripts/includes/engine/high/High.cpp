@@ -1,0 +1,2 @@
+#include "engine/low/Low.h"
+#include "engine/side/Side.h"

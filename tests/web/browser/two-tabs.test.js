@@ -1,0 +1,93 @@
+// Two tabs of the game on one origin share one store, and exactly one of them saves. Tab A opens
+// first and earns coins from the house video; tab B, opened beside it, flips the music switch:
+// it says that progress is saved in the other tab and stores nothing, so reloading A still
+// shows A's coins. When A goes away (its reload closes it), B takes the store over: it loads it
+// again and adds its own change, so the store then holds A's coins and B's switch.
+//
+//   node two-tabs.test.js SITE_DIR [SHOTS_DIR]
+'use strict';
+const assert = require('assert');
+const { laptopContext, Game, runTest } = require('./harness');
+
+const site = process.argv[2];
+const shots = process.argv[3] || null;
+const kStore = 'skipwagon.prefs';
+
+// Consent answered and 500 coins: both tabs start in the main menu.
+function seedStore(key) {
+  if (localStorage.getItem(key) === null) {
+    localStorage.setItem(key, JSON.stringify({ version: 1,
+      ints: { TermsShown: 1, userConsent: 1, RewardedCoins: 500 }, texts: {} }));
+  }
+}
+
+const stored = async (g) => JSON.parse(await g.eval(`localStorage.getItem(${JSON.stringify(kStore)})`));
+const notice = (s) => Object.values(s.texts).find((t) => /^Progress /.test(t)) || '';
+const inMenu = (s) => s.scene === 'MainMenu' && s.panels.some((p) => /menu/i.test(p));
+
+async function coinsFromTheVideo(g) {
+  const showing = async () => !(await g.find('object:CloseButton')).error;
+  await g.waitFor('the video', async () => {
+    if (await showing()) return true;
+    await g.tap('object:GetCashBtn');
+    await g.sleep(1);
+    return false;
+  }, 30);
+  await g.sleep(8);  // watched to its end (5 s), with room for a slow software renderer
+  await g.tap('object:CloseButton');
+}
+
+async function flipMusic(g) {
+  await g.tap('MainMenu.Setting');
+  await g.waitFor('the settings', async () => !(await g.find('Controller.ButtonInput(Music)')).error, 15);
+  await g.sleep(1);
+  await g.tap('Controller.ButtonInput(Music)');
+  await g.waitFor('the music off', (s) => s.prefs.MusicValue === 1, 10);
+}
+
+runTest('two tabs', site, async (browser, url) => {
+  const ctx = await laptopContext(browser);
+  await ctx.addInitScript(seedStore, kStore);
+  const page = url + '?ratio=1';
+  const a = await Game.open(ctx, page, shots, { mouse: true });
+  await a.waitFor('tab A in the main menu', inMenu, 60);
+  const b = await Game.open(ctx, page, shots, { mouse: true });
+  await b.waitFor('tab B in the main menu', inMenu, 60);
+  await b.waitFor('tab B saying where progress is saved',
+    (s) => notice(s) === 'Progress cannot be saved: the game\'s other tab saves it', 10);
+  assert.strictEqual(notice(await a.state2()), '', 'tab A saves and says nothing');
+  await b.shot('web-two-tabs-second');
+
+  await a.page.bringToFront();
+  await coinsFromTheVideo(a);
+  await a.waitFor('1000 coins stored', async () => (await stored(a)).ints.RewardedCoins === 1000, 20);
+
+  await b.page.bringToFront();
+  await flipMusic(b);
+  await b.sleep(3);  // the frames in which a stale tab used to store its copy
+  assert.strictEqual((await stored(b)).ints.RewardedCoins, 1000, 'tab B stored nothing stale');
+
+  await a.page.bringToFront();
+  await a.page.reload();
+  await a.started();
+  const after = await a.waitFor('tab A reloaded', inMenu, 60);
+  assert.strictEqual(after.prefs.RewardedCoins, 1000, 'the coins tab A earned');
+
+  // A's reload let go of the store: B has it now, and A, the new tab, waits for it.
+  await b.page.bringToFront();
+  await b.waitFor('tab B storing its switch over A\'s coins', async () => {
+    const s = await stored(b);
+    return s.ints.RewardedCoins === 1000 && s.ints.MusicValue === 1;
+  }, 30);
+  assert.strictEqual((await b.state2()).prefs.RewardedCoins, 1000, 'tab B shows the coins it loaded again');
+  await a.waitFor('tab A saying where progress is saved',
+    (s) => notice(s) === 'Progress cannot be saved: the game\'s other tab saves it', 10);
+
+  // B closes: A takes over and says so.
+  await b.page.close();
+  await a.page.bringToFront();
+  await a.waitFor('tab A saving again', (s) => notice(s) === 'Progress is saved again', 30);
+  await a.shot('web-two-tabs-took-over');
+  assert.strictEqual((await a.state2()).prefs.MusicValue, 1, 'tab A loaded B\'s switch again');
+  await ctx.close();
+});
