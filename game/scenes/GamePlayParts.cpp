@@ -165,7 +165,9 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
     engine::MeshBuilder mb;
     mb.box({-x, 1.0f, 4.08f}, size, c);
     mb.box({x, 1.0f, 4.08f}, size, c);
-    o.add_component<engine::MeshRenderer>(mb.build_shared(), lamp).set_cast_shadows(false);
+    auto& r = o.add_component<engine::MeshRenderer>(mb.build_shared(), lamp);
+    r.set_cast_shadows(false);
+    r.set_layers(engine::MeshRenderer::kWorld);  // too small to see on the map
     o.set_active(false);
     return o;
   };

@@ -12,7 +12,7 @@ namespace game {
 // "icon/horn", "icon/pause", "icon/lock", "icon/star".
 class GameIcons {
  public:
-  static constexpr int kSize = 128;  // pixels a side
+  static constexpr int kSize = 80;  // pixels a side: all eight share the sprites' page
   static void install(engine::UiRenderer& ui);
 };
 
