@@ -13,8 +13,10 @@
 #include "BenchMain.h"
 
 #include "FrameBench.h"
+#include "PlainRenderer.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +27,8 @@
 
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/desktop/DesktopWindow.h"
+#include "engine/platform/desktop/Screenshot.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/vehicle/TruckController.h"
 #include "game/feedback/TruckEffects.h"
 #include "game/scenes/MinimapFraming.h"
@@ -83,9 +87,17 @@ struct Game {
   engine::Engine& engine() { return runtime->engine(); }
   engine::UiSystem* ui() { return &runtime->ui(); }
   void step() { runtime->step(kDt); }
-  void render(engine::DesktopWindow& w) {
+  // The frame as the game draws it; or, with the HUD or the minimap left out (to tell what each
+  // costs), straight through the renderer.
+  void render(engine::DesktopWindow& w, bool hud = true, bool minimap = true) {
     const engine::Vec2 fb = w.framebuffer_size();
-    runtime->draw(static_cast<int>(fb.x), static_cast<int>(fb.y));
+    if (hud && minimap) {
+      runtime->draw(static_cast<int>(fb.x), static_cast<int>(fb.y));
+      return;
+    }
+    renderer->render_frame(
+        static_cast<int>(fb.x), static_cast<int>(fb.y), hud ? ui() : nullptr,
+        minimap ? game::MinimapFraming::views(engine()) : std::vector<engine::MinimapView>{});
   }
 };
 
@@ -136,6 +148,16 @@ struct AllEffects {
   }
 };
 
+// The game's driving frame at the high level (medians, ms): what the plain renderer's rows
+// are set against.
+struct Figures {
+  double wall_ms = 0.0, all_cpu_ms = 0.0;
+};
+Figures& game_high() {
+  static Figures f;
+  return f;
+}
+
 // At the given render quality (high unless named: the picture a player gets by default).
 void driving_frame(benchmark::State& state, engine::QualityLevel level, bool all_effects = false) {
   auto* w = window();
@@ -176,6 +198,23 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level, bool all
       g.render(*w);
     }
   }
+  // SKIPWAGON_FRAME_WITHOUT=shadows|minimap|hud|fog|windows switches one part of the picture off
+  // for the measured frames: what each part costs is the difference to the whole frame.
+  const std::string without =
+      std::getenv("SKIPWAGON_FRAME_WITHOUT") ? std::getenv("SKIPWAGON_FRAME_WITHOUT") : "";
+  if (without == "shadows") {
+    engine::RenderQuality q = g.renderer->quality();
+    q.shadow_map_size = 0;
+    g.renderer->set_quality(q);
+  }
+  if (without == "fog" || without == "windows") {
+    for (engine::RenderSettings* settings : e.find_objects_of_type<engine::RenderSettings>()) {
+      if (without == "fog") settings->environment().fog = false;
+      if (without == "windows") settings->environment().window_grid.reset();
+    }
+  }
+  const bool draw_minimap = without != "minimap", draw_hud = without != "hud";
+  if (!without.empty()) state.SetLabel("without " + without);
   bench::FrameTimes t;
   std::vector<double> autopilot_ms, step_cpu, render_cpu, shadow_cpu, world_cpu, minimap_cpu,
       ui_cpu;
@@ -194,7 +233,7 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level, bool all
     g.step();
     if (all_effects) AllEffects::lamps(e);
     const double s1 = bench::thread_cpu_ms();
-    g.render(*w);
+    g.render(*w, draw_hud, draw_minimap);
     const double s2 = bench::thread_cpu_ms();
     w->swap_buffers();
     t.end();
@@ -216,6 +255,8 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level, bool all
     speed_sum += truck_kmh();
   }
   bench::report(state, t);
+  if (level == engine::QualityLevel::High && !t.wall.empty())
+    game_high() = {bench::median(t.wall), bench::median(t.all_cpu)};
   const double n = frames > 0 ? frames : 1;
   state.counters["draw_calls"] =
       (sum.shadow.draw_calls + sum.world.draw_calls + sum.minimap.draw_calls + sum.ui.draw_calls) /
@@ -264,6 +305,57 @@ void BM_DrivingFrameLow(benchmark::State& state) {
   driving_frame(state, engine::QualityLevel::Low);
 }
 BENCHMARK(BM_DrivingFrameLow)->Unit(benchmark::kMillisecond)->Iterations(180);
+
+// The plain forward renderer (PlainRenderer.h) in the same window: what the game's frame is
+// held against. It runs after the game's driving frames, so that their peak memory is the
+// game's own; its rows give the game's high-level medians over its own (game_wall_x, at most 1
+// is the goal).
+
+void plain_frame(benchmark::State& state, bool redraw_shadow) {
+  auto* w = window();
+  if (!w) {
+    state.SkipWithError("no display");
+    return;
+  }
+  bench::reset_peak_rss();
+  bench::PlainRenderer plain(redraw_shadow);
+  const engine::Vec2 fb = w->framebuffer_size();
+  double t_s = 0.0;
+  for (int i = 0; i < 30; ++i, t_s += kDt)
+    plain.frame(t_s, static_cast<int>(fb.x), static_cast<int>(fb.y));
+  glFinish();
+  bench::FrameTimes t;
+  bench::PlainRenderer::Stats stats;
+  for (auto _ : state) {
+    t.begin();
+    w->poll_events();
+    stats = plain.frame(t_s, static_cast<int>(fb.x), static_cast<int>(fb.y));
+    t_s += kDt;
+    w->swap_buffers();
+    t.end();
+  }
+  // To look at what the game is held against: SKIPWAGON_PLAIN_SHOT=DIR writes the last frame.
+  if (const char* dir = std::getenv("SKIPWAGON_PLAIN_SHOT")) {
+    plain.frame(t_s, static_cast<int>(fb.x), static_cast<int>(fb.y));
+    engine::Screenshot::capture(static_cast<int>(fb.x), static_cast<int>(fb.y))
+        .write_png(std::string(dir) + (redraw_shadow ? "/plain-redrawn.png" : "/plain-still.png"));
+  }
+  bench::report(state, t);
+  state.counters["draw_calls"] = stats.draw_calls;
+  state.counters["ktris"] = static_cast<double>(stats.triangles) / 1e3;
+  if (game_high().wall_ms > 0.0 && !t.wall.empty()) {
+    state.counters["game_wall_x"] = game_high().wall_ms / bench::median(t.wall);
+    state.counters["game_all_cpu_x"] = game_high().all_cpu_ms / bench::median(t.all_cpu);
+  }
+}
+void BM_PlainFrameShadowRedrawn(benchmark::State& state) {
+  plain_frame(state, true);
+}
+BENCHMARK(BM_PlainFrameShadowRedrawn)->Unit(benchmark::kMillisecond)->Iterations(180);
+void BM_PlainFrameShadowStill(benchmark::State& state) {
+  plain_frame(state, false);
+}
+BENCHMARK(BM_PlainFrameShadowStill)->Unit(benchmark::kMillisecond)->Iterations(180);
 
 // From nothing to the first frame on screen: a bare window (open, clear, swap) against the game
 // (open, load content, compile shaders, build the first scene, step, draw, swap).

@@ -62,6 +62,12 @@ void GlRenderer::render_frame(int width, int height, UiSystem* ui,
                               const std::vector<MinimapView>& minimaps) {
   begin_frame();
   if (released_) return;
+  // What the minimaps and the HUD will cover with opaque pixels, the world need not shade.
+  std::vector<Rect>& covered = covered_;
+  covered.clear();
+  for (const MinimapView& m : minimaps) covered.push_back(m.screen_rect);
+  if (ui) ui_->opaque_rects(*ui, covered);
+  world_.set_covered(covered);
   render_world(width, height);
   for (const MinimapView& m : minimaps) render_minimap(m, width, height);
   if (ui) render_ui(*ui, width, height);
@@ -70,7 +76,13 @@ void GlRenderer::render_frame(int width, int height, UiSystem* ui,
 
 void GlRenderer::render_world(int width, int height) {
   if (released_) return;
-  world_.render(width, height, quality_);
+  if (view_scale_ >= 1.0f) {
+    world_.render(width, height, quality_);
+    return;
+  }
+  RenderQuality q = quality_;
+  q.resolution_scale *= std::clamp(view_scale_, 0.25f, 1.0f);
+  world_.render(width, height, q);
 }
 
 void GlRenderer::render_minimap(const MinimapView& v, int width, int height) {

@@ -162,7 +162,17 @@ void UiRenderer::add_sprite(const std::string& id, int w, int h, const std::uint
                             Vec4 border) {
   const GlTextures::Packed p = textures_.pack_rgba(w, h, rgba);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  register_sprite(id, {p.page, p.uv(0.0f, 0.0f), p.uv(fw, fh), border, {fw, fh}});
+  bool opaque = true;
+  for (int y = static_cast<int>(border.y); opaque && y < h - static_cast<int>(border.w); ++y)
+    for (int x = static_cast<int>(border.x); x < w - static_cast<int>(border.z); ++x)
+      if (rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                static_cast<std::size_t>(x)) *
+                   4 +
+               3] != 255) {
+        opaque = false;
+        break;
+      }
+  register_sprite(id, {p.page, p.uv(0.0f, 0.0f), p.uv(fw, fh), border, {fw, fh}, opaque});
 }
 
 void UiRenderer::register_sprite(const std::string& id, Sprite sprite) {
@@ -315,29 +325,63 @@ void UiRenderer::slider(const Rect& r, const Slider& s, const Color& c, float sc
   }
 }
 
+// Controls tint their own graphic: darker while held, faded while not interactable.
+Color UiRenderer::shown_color(const Graphic& g, const Selectable* sel) {
+  Color color = g.color();
+  if (sel) {
+    if (!sel->interactable()) {
+      color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a * 0.6f};
+    } else if (const auto* button = dynamic_cast<const Button*>(sel);
+               button && button->is_pressed()) {
+      color = {color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, color.a};
+    }
+  }
+  return color;
+}
+
+void UiRenderer::opaque_rects(const UiSystem& ui, std::vector<Rect>& out) const {
+  constexpr float kMin = 8.0f;  // pixels: smaller pieces hide too little to be worth a clear
+  for (const UiSystem::DrawItem& item : ui.draw_list()) {
+    const auto* image = dynamic_cast<const Image*>(item.graphic);
+    if (!image || !image->visible()) continue;
+    const auto* sel = item.object->get_component<Selectable>();
+    if (dynamic_cast<const Slider*>(sel) || shown_color(*image, sel).a < 1.0f) continue;
+    Rect r = item.screen_rect;
+    if (image->has_sprite()) {
+      auto it = sprites_.find(image->sprite());
+      if (it == sprites_.end() || !it->second.opaque_middle) continue;
+      // The middle of a nine-slice, its borders shrunk as sprite() shrinks them; a texel in
+      // from each side, where filtering reads the border's texels.
+      const Sprite& s = it->second;
+      const float scale = item.canvas ? item.canvas->scale_factor() : 1.0f;
+      float l = s.border.x * scale, t = s.border.y * scale, rr = s.border.z * scale,
+            b = s.border.w * scale;
+      const float kx = std::min(1.0f, r.w / std::max(l + rr, 1e-3f));
+      const float ky = std::min(1.0f, r.h / std::max(t + b, 1e-3f));
+      l = l * kx + 1.0f;
+      rr = rr * kx + 1.0f;
+      t = t * ky + 1.0f;
+      b = b * ky + 1.0f;
+      r = {r.x + l, r.y + t, r.w - l - rr, r.h - t - b};
+    }
+    if (r.w >= kMin && r.h >= kMin) out.push_back(r);
+  }
+}
+
 void UiRenderer::draw(const UiSystem& ui, int width, int height) {
   begin(width, height);
   for (const UiSystem::DrawItem& item : ui.draw_list()) {
     const Graphic* g = item.graphic;
     if (!g || !g->visible()) continue;
-    Color color = g->color();
     const float scale = item.canvas ? item.canvas->scale_factor() : 1.0f;
     // A slider's own image is its bar; a slider that takes no input is a gauge, not a disabled
     // control, so it keeps its colour.
     const auto* sel = item.object->get_component<Selectable>();
     if (const auto* bar = dynamic_cast<const Slider*>(sel); bar && dynamic_cast<const Image*>(g)) {
-      slider(item.screen_rect, *bar, color, scale);
+      slider(item.screen_rect, *bar, g->color(), scale);
       continue;
     }
-    // Controls tint their own graphic: darker while held, faded while not interactable.
-    if (sel) {
-      if (!sel->interactable()) {
-        color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a * 0.6f};
-      } else if (const auto* button = dynamic_cast<const Button*>(sel);
-                 button && button->is_pressed()) {
-        color = {color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, color.a};
-      }
-    }
+    const Color color = shown_color(*g, sel);
     const Rect sr = item.screen_rect;
     auto paint = [&](const Rect& r, const Color& c) {
       if (const auto* text = dynamic_cast<const Text*>(g)) {

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Graphic;
+class Selectable;
 class Slider;
 
 class GlTextures;
@@ -34,6 +36,9 @@ class UiRenderer {
     Vec2 uv_min{0.0f}, uv_max{1.0f};
     Vec4 border{0.0f};
     Vec2 size{1.0f};  // texture pixels covered
+    // Every texel inside the border (the whole picture without one) is opaque: drawn in an
+    // opaque colour, the middle hides whatever lies under it.
+    bool opaque_middle = false;
   };
 
   // Loaded at construction from the data folder's fonts/ (engine::DataRoot).
@@ -66,6 +71,10 @@ class UiRenderer {
 
   // Every visible widget of `ui` in drawing order.
   void draw(const UiSystem& ui, int width, int height);
+  // Window rectangles (pixels, origin top-left) that draw(ui) will cover with opaque pixels:
+  // plain rectangles and sprites with an opaque middle, in an opaque colour, at least 8 pixels
+  // each way. What lies under them is never seen.
+  void opaque_rects(const UiSystem& ui, std::vector<Rect>& out) const;
 
   // Primitives, between begin() and end().
   void begin(int width, int height);
@@ -114,6 +123,7 @@ class UiRenderer {
   const Layout& laid_out(Font& f, std::string_view utf8, int px, bool bold, float max_width);
 
   void builtin_sprites();
+  static Color shown_color(const Graphic& g, const Selectable* sel);
   // Lays `w` x `h` RGBA pixels on the sprites' page as sprite `id`.
   void add_sprite(const std::string& id, int w, int h, const std::uint8_t* rgba, Vec4 border);
 

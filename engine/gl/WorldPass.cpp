@@ -66,6 +66,8 @@ void WorldPass::render(int width, int height, const RenderQuality& quality) {
   const std::int64_t shadow_tris0 = stats.shadow.triangles;
   const double shadow_cpu0 = stats.shadow.cpu_ms;
   const double cpu0 = thread_cpu_ms();
+  window_width_ = width;
+  window_height_ = height;
   const float k = std::clamp(quality.resolution_scale, 0.25f, 1.0f);
   if (k < 1.0f && width > 0 && height > 0) {
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * k)));
@@ -108,11 +110,36 @@ void WorldPass::render(int width, int height, const RenderQuality& quality) {
   } else {
     draw(width, height, quality);
   }
+  covered_.clear();
   // The world pass's own share: all it submitted less its shadow map.
   account(stats.world, scene_.draw_calls(), scene_.triangles(), calls0, tris0);
   stats.world.draw_calls -= stats.shadow.draw_calls - shadow_calls0;
   stats.world.triangles -= stats.shadow.triangles - shadow_tris0;
   stats.world.cpu_ms += thread_cpu_ms() - cpu0 - (stats.shadow.cpu_ms - shadow_cpu0);
+}
+
+void WorldPass::clear_covered(int width, int height) {
+  if (covered_.empty() || window_width_ <= 0 || window_height_ <= 0) return;
+  // In the target's pixels (fewer than the window's below full resolution), whole pixels
+  // inside each rectangle; a pixel further in when the target is stretched into the window,
+  // whose filtering reads each pixel's neighbours.
+  const float kx = static_cast<float>(width) / static_cast<float>(window_width_);
+  const float ky = static_cast<float>(height) / static_cast<float>(window_height_);
+  const int margin = width < window_width_ ? 1 : 0;
+  const auto wh = static_cast<float>(window_height_);
+  glEnable(GL_SCISSOR_TEST);
+  glClearDepthf(0.0f);
+  for (const Rect& r : covered_) {
+    const int x0 = static_cast<int>(std::ceil(r.x * kx)) + margin;
+    const int x1 = static_cast<int>(std::floor((r.x + r.w) * kx)) - margin;
+    const int y0 = static_cast<int>(std::ceil((wh - r.y - r.h) * ky)) + margin;
+    const int y1 = static_cast<int>(std::floor((wh - r.y) * ky)) - margin;
+    if (x1 <= x0 || y1 <= y0) continue;
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glClearDepthf(1.0f);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void WorldPass::draw(int width, int height, const RenderQuality& quality) {
@@ -132,6 +159,7 @@ void WorldPass::draw(int width, int height, const RenderQuality& quality) {
   glDepthMask(GL_TRUE);
   glClearColor(env.sky_horizon.r, env.sky_horizon.g, env.sky_horizon.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  clear_covered(width, height);
   Camera* camera = Camera::active();
   Engine* engine = Engine::current_or_null();
   if (!camera || !engine || width <= 0 || height <= 0) return;

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/gl/SceneDraw.h"
 #include "engine/render/RenderQuality.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -38,6 +39,11 @@ class WorldPass {
   // Where the shadow map is centred. Unset: the object tagged "Player", else a point ahead of
   // the camera.
   void set_shadow_focus(std::optional<Vec3> focus) { shadow_focus_ = focus; }
+  // Window rectangles (pixels, origin top-left) that the frame covers with opaque pixels of
+  // its own after this pass (the minimap, the HUD's opaque panels): their depth is cleared to
+  // the nearest, so the depth test spares the shading of the world's pixels there, never seen.
+  // For the next render() only.
+  void set_covered(std::vector<Rect> rects) { covered_ = std::move(rects); }
   // Static chunks and dynamic renderers drawn last frame (after culling).
   int static_drawn() const { return static_drawn_; }
   int dynamic_drawn() const { return dynamic_drawn_; }
@@ -46,6 +52,7 @@ class WorldPass {
   using DrawItem = SceneDraw::DrawItem;
   // The view itself, into world_fbo_ of `width` x `height` pixels.
   void draw(int width, int height, const RenderQuality& quality);
+  void clear_covered(int width, int height);
   Vec3 shadow_focus(const Camera& camera) const;
 
   // The 3D view below full resolution: drawn here, then stretched into the window.
@@ -66,6 +73,8 @@ class WorldPass {
   std::deque<SceneDraw::Merged> merged_;
   // Draw lists reused frame to frame, so a frame allocates none.
   std::vector<DrawItem> items_, opaque_, blended_;
+  std::vector<Rect> covered_;
+  int window_width_ = 0, window_height_ = 0;
   int static_drawn_ = 0;
   int dynamic_drawn_ = 0;
 };

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/TruckController.h"
+#include "game/core/RunState.h"
 #include "game/scenes/GameScenes.h"
 #include "game/sim/GameRuntime.h"
 #include "game/view/GameView.h"
@@ -256,8 +257,10 @@ TEST_F(GameScreenshotsTest, FromTheConsentQuestionToAFinishedAndAFailedMission) 
 // (the town and its shadows, the minimap, the HUD's texts and sprites) the frame after is the
 // frame before, byte for byte; in between, frames draw nothing and a quality change waits.
 TEST_F(GameScreenshotsTest, EveryGlObjectReleasedAndRestoredGivesTheSameFrame) {
+  // Mission 1, whichever an earlier test of this process left selected; its cutscene skipped
+  // and its briefing's two pages closed, as the journey above does.
+  game::runstate::LevelSelection::levelNum = 0;
   e().load_scene(game::kGamePlayScene);
-  // Its cutscene skipped, its briefing's two pages closed, as the journey above does.
   for (int frame = 0; frame < 60 * 10 && !tap("SkipCutscene"); ++frame) run(1.0 / 60);
   run(3.5);
   ASSERT_TRUE(tap("GotIt"));

@@ -22,7 +22,7 @@ uniform vec3 u_camera_pos;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;  // start (metres), 1 / (end - start)
 in vec3 v_world;
-in vec3 v_normal;
+in vec4 v_light;  // the face's hemisphere ambient, and its sun's cosine
 in vec4 v_color;
 #ifndef NO_SHADOW
 in vec3 v_shadow;
@@ -40,6 +40,7 @@ uniform vec2 u_grid_offsets;  // how far the frame and the pane stand off the wa
 uniform vec3 u_grid_frame;
 uniform vec3 u_grid_panes[3];
 in vec3 v_grid;
+in vec3 v_normal;
 #endif
 out vec4 o_color;
 // Four taps of the shadow map (the still town and the moving things in one) around `p`, its
@@ -101,7 +102,8 @@ void window_grid(inout vec3 albedo, inout vec3 n) {
 #endif
 void main() {
   vec4 albedo = v_color * u_base_color;
-  vec3 n = normalize(v_normal);
+  vec3 ambient = v_light.rgb;
+  float sun = v_light.a;
 #ifdef TEXTURED
   albedo *= texture(u_texture, v_uv);
 #endif
@@ -110,19 +112,21 @@ void main() {
     albedo.a = u_base_color.a;  // the vertex's alpha chose the panes
     if (u_grid_on != 0) {
       vec3 painted = v_color.rgb;
+      vec3 n = normalize(v_normal);
       window_grid(painted, n);
       albedo.rgb = painted * u_base_color.rgb;
+      // A sill's top or underside faces another way than the wall.
+      sun = max(dot(n, -u_light_dir), 0.0);
+      ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
     }
   }
 #endif
   vec3 color = albedo.rgb;
   if (u_unlit == 0) {
-    float sun = max(dot(n, -u_light_dir), 0.0);
     float shade = 1.0;
 #ifndef NO_SHADOW
     if (u_use_shadow != 0 && sun > 0.0) shade = 1.0 - u_shadow_strength * (1.0 - lit_fraction(v_shadow));
 #endif
-    vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
     color = albedo.rgb * (ambient + u_light_color * sun * shade);
   }
   if (u_use_fog != 0) {

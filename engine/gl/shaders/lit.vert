@@ -11,8 +11,17 @@ layout(location = 3) in vec2 a_uv;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_view_proj;
 uniform vec4 u_uv_transform;  // scale xy, offset zw
+uniform vec3 u_light_dir;
+uniform vec3 u_ambient_sky;
+uniform vec3 u_ambient_ground;
 out vec3 v_world;
+#ifdef WINDOW_GRID
 out vec3 v_normal;
+#endif
+// The hemisphere ambient (rgb) and the sun's cosine (a) of the corner's normal. Every mesh is
+// flat-shaded (a face's corners share its normal), so these are the face's own, and working
+// them out once a corner spares every pixel a normalize, a dot and a mix: the same picture.
+out vec4 v_light;
 out vec4 v_color;
 #ifndef NO_SHADOW
 out vec3 v_shadow;
@@ -26,7 +35,12 @@ out vec3 v_grid;  // a window grid's uv, and 1 on one
 void main() {
   vec4 world = vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = normalize(a_normal.xyz);
+  vec3 n = normalize(a_normal.xyz);
+#ifdef WINDOW_GRID
+  v_normal = n;
+#endif
+  v_light = vec4(mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5),
+                 max(dot(n, -u_light_dir), 0.0));
   v_color = a_color;
 #ifdef TEXTURED
   v_uv = a_uv * u_uv_transform.xy + u_uv_transform.zw;
@@ -37,7 +51,7 @@ void main() {
   // Pushing the lookup point out along the normal keeps lit faces free of shadow acne. The
   // light's projection is orthographic, so w is 1 and the map's coordinates need no divide.
 #ifndef NO_SHADOW
-  v_shadow = (u_light_view_proj * vec4(world.xyz + v_normal * 0.06, 1.0)).xyz * 0.5 + 0.5;
+  v_shadow = (u_light_view_proj * vec4(world.xyz + n * 0.06, 1.0)).xyz * 0.5 + 0.5;
 #endif
   gl_Position = u_view_proj * world;
 }

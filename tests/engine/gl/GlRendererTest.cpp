@@ -772,6 +772,70 @@ TEST_F(GlRendererTest, ALaterWidgetCoversAnEarlierOneWhateverItIsDrawnWith) {
   EXPECT_GT(white_on_panel, 50) << "the later label is hidden under the panel";
 }
 
+// The world under the HUD's opaque pieces and the minimap is left unshaded (their depth is
+// cleared to the nearest first): every pixel they do not cover must be what the world alone
+// draws there, at full and at half resolution, where the stretched view filters across edges.
+TEST_F(GlRendererTest, WhatTheHudAndTheMapCoverIsLeftUnshadedAndNothingElse) {
+  UiSystem ui({static_cast<float>(kW), static_cast<float>(kH)});
+  build([&](Scene& s) {
+    red_box_scene(s);
+    GameObject& canvas = s.create("Canvas");
+    canvas.add_component<Canvas>();
+    auto widget = [&](const char* name, Vec2 offset, Vec2 size) -> GameObject& {
+      GameObject& o = s.create(name, &canvas);
+      o.add_component<RectTransform>().place({0, 0}, {0, 0}, offset, size);
+      return o;
+    };
+    // Over the box's left half, the sky beside it, and its right half (the canvas is 1663
+    // units wide here, the box about 730-930): the box must show between them, and through
+    // the see-through one.
+    widget("Plain", {600, 300}, {200, 500}).add_component<Image>().set_color(Color{0, 0.8f, 0, 1});
+    widget("Rounded", {1000, 100}, {400, 240})
+        .add_component<Image>(std::string("ui/rounded"), Color{0.1f, 0.2f, 0.9f, 1});
+    widget("SeeThrough", {880, 420}, {200, 300})
+        .add_component<Image>()
+        .set_color(Color{1, 1, 1, 0.3f});
+  });
+  MinimapView map;
+  map.screen_rect = {20.0f, static_cast<float>(kH) - 120.0f, 100.0f, 100.0f};
+  for (const float scale : {1.0f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    renderer_->set_quality({1024, 600.0f, scale});
+    const auto world = frame();
+    const auto hud = frame(&ui, {map});
+    std::vector<Rect> pieces{map.screen_rect};
+    for (const UiSystem::DrawItem& item : ui.draw_list()) pieces.push_back(item.screen_rect);
+    ASSERT_EQ(pieces.size(), 4u);
+    auto on_a_piece = [&](int x, int y) {
+      for (const Rect& r : pieces)
+        if (x >= std::floor(r.x) && x < std::ceil(r.x + r.w) && y >= std::floor(r.y) &&
+            y < std::ceil(r.y + r.h))
+          return true;
+      return false;
+    };
+    int changed = 0, red_around = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        if (on_a_piece(x, y)) continue;
+        const Px a = at(world, x, y), b = at(hud, x, y);
+        if (a.r != b.r || a.g != b.g || a.b != b.b) ++changed;
+        red_around += b.r > b.g + 60 && b.r > b.b + 60 ? 1 : 0;
+      }
+    EXPECT_EQ(changed, 0) << "the world around the HUD is not what it draws alone";
+    EXPECT_GT(red_around, 200) << "the box shows beside the pieces";
+    // Through the see-through piece the box is seen, not the clear colour.
+    const Rect& glass = pieces[3];
+    int reddish = 0;
+    for (int y = static_cast<int>(glass.y) + 2; y < static_cast<int>(glass.y + glass.h) - 2; ++y)
+      for (int x = static_cast<int>(glass.x) + 2; x < static_cast<int>(glass.x + glass.w) - 2;
+           ++x) {
+        const Px w = at(world, x, y), h = at(hud, x, y);
+        if (w.r > w.g + 60 && h.r > h.g + 40) ++reddish;
+      }
+    EXPECT_GT(reddish, 50) << "the box is hidden under a see-through piece";
+  }
+}
+
 // Gauges such as the health bar and the loading bar show their value as a filled share.
 TEST_F(GlRendererTest, ASliderIsFilledFromTheLeftUpToItsValue) {
   UiSystem ui({static_cast<float>(kW), static_cast<float>(kH)});
