@@ -112,6 +112,8 @@ async function withoutWebLocks(browser, page) {
   assert.strictEqual((await stored(b)).ints.MusicValue, undefined, 'tab B stored nothing');
   await a.page.close();
   await b.waitFor('tab B saving its switch', async () => (await stored(b)).ints.MusicValue === 1, 30);
-  assert.strictEqual(notice(await b.state2()), 'Progress is saved again');
+  // The notice follows the store's status in the frame after the write: wait for that frame.
+  await b.waitFor('tab B saying progress is saved again',
+    (s) => notice(s) === 'Progress is saved again', 10);
   await ctx.close();
 }
