@@ -882,7 +882,8 @@ void GamePlayParts::build_cutscene() {
     GameObject& dialoguePanel =
         hidden(ui.box(cutCanvas, "DialoguePanel", Place::at({0.5f, 1}, {0, -60}, {1500, 220})));
     dialoguePanel.add_component<engine::Image>("ui/rounded", UiStyle::kCard);
-    dialoguePanel.add_component<engine::AudioSource>();
+    // The voice babbles on while its line types; the typewriter stops it after the last letter.
+    dialoguePanel.add_component<engine::AudioSource>().set_loop(true);
     auto& lines = dialoguePanel.add_component<Level_Instruction>();
     lines.instructionText =
         ui.text(dialoguePanel, "DialogueText", Place::centre({0, 0}, {1440, 200}), "", 44);
@@ -893,11 +894,15 @@ void GamePlayParts::build_cutscene() {
     cut.fadeImg = fadeImg;
     cut.dialoguePanel = dialoguePanel;
     cut.soundController = soundController;
-    cut.dialogue = {
-        "Morning! You must be the new driver.", "That's me. First day on the trucks!",
-        "Good. The bins on Market Street are overflowing. Take the truck there.",
-        "Then tip the load at the disposal site on Station Road?",
-        "Exactly. Mind the clock, mind your fuel, and mind the pedestrians. Off you go!"};
+    // The driver speaks lines 0, 2 and 4, the manager 1 and 3 (cUTsCENE's turns). Each line is
+    // typed out before the next begins: at 0.07 s a letter, line 0 has 3 s (33 letters at most),
+    // line 2 has 5 s (62), the others 8.
+    cut.dialogue = {"Morning! I'm the new driver.",
+                    "Welcome aboard! The bins on Market Street are overflowing. Take the truck "
+                    "there.",
+                    "Then I tip the load at the disposal site on Station Road?",
+                    "Exactly. Mind the clock, mind your fuel, and mind the pedestrians.",
+                    "First day on the trucks. Off I go!"};
     const auto& voices = sounds.voices();
     for (int k = 0; k < 5; ++k)
       cut.dialogueSound.push_back(
