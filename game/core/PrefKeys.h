@@ -40,6 +40,16 @@ struct PrefKeys {
   // Switch (0 = on, as the sound's): short vibrations on crashes, stops and the mission's end,
   // where the machine can vibrate. Absent reads as on.
   static constexpr std::string_view Vibration = "Vibration";
+  // The daily route (DailyProgress): days as yyyymmdd, times in whole seconds.
+  static constexpr std::string_view DailyPaid = "DailyPaid";
+  static constexpr std::string_view DailyBestDay = "DailyBestDay";
+  static constexpr std::string_view DailyBest = "DailyBest";
+  static constexpr std::string_view DailyLast = "DailyLast";
+  static constexpr std::string_view DailyStreak = "DailyStreak";
+  // Text: a mission's best finished run as a ghost record (GhostRecord, base64): "Ghost1" ..
+  // "Ghost10", "GhostDaily". Int "GhostShown": 0 shows no ghost; absent or anything else shows it.
+  static constexpr std::string_view GhostPrefix = "Ghost";
+  static constexpr std::string_view GhostSwitch = "GhostShown";
 };
 
 }  // namespace game

@@ -30,10 +30,15 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/TruckController.h"
 #include "game/controls/Horn.h"
+#include "game/core/CalendarDay.h"
+#include "game/core/DailyProgress.h"
+#include "game/core/RunState.h"
 #include "game/core/SavedProgress.h"
 #include "game/core/SoundController.h"
 #include "game/cutscene/CutSceneChecker.h"
 #include "game/cutscene/cUTsCENE.h"
+#include "game/daily/DailyRoute.h"
+#include "game/ghost/GhostBuilder.h"
 #include "game/feedback/PlayFeedback.h"
 #include "game/feedback/TruckEffects.h"
 #include "game/mission/AnimationHandler.h"
@@ -247,9 +252,10 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
 }
 
 // One mission's content root: its destinations, bins, loading poses and cameras, parking markers.
-GameObject& make_mission(engine::Scene& s, int m, const GameContent::Mission& mission,
-                         const Shared& sh, LoadPosition& poses) {
-  GameObject& root = s.create("Mission" + std::to_string(m + 1));
+GameObject& make_mission(engine::Scene& s, const std::string& name,
+                         const GameContent::Mission& mission, const Shared& sh,
+                         LoadPosition& poses) {
+  GameObject& root = s.create(name);
   auto& level = root.add_component<LevelComplete>();
   level.miniMap = *sh.miniMap;
   level.progressCircle = *sh.progress;
@@ -756,7 +762,21 @@ void GamePlayParts::build_missions() {
         at(s, "Start" + std::to_string(m + 1), mission.start.position + Vec3(0, 0.6f, 0), nullptr,
            mission.start.yaw_degrees);
     LoadPosition& poses = manager.loadPosition.emplace_back();
-    manager.destinationRoot(m + 1) = make_mission(s, m, mission, sh, poses);
+    manager.destinationRoot(m + 1) =
+        make_mission(s, "Mission" + std::to_string(m + 1), mission, sh, poses);
+  }
+  // The daily route, in the slot after the ten missions, when it is the one to play.
+  if (runstate::LevelSelection::levelNum == DailyProgress::kLevelNum) {
+    int& day = runstate::DailyRoute::day;
+    if (day == 0) day = CalendarDay::today();
+    const DailyRoute route = DailyRoute::generate(day, content);
+    runstate::DailyRoute::limitSeconds = static_cast<float>(route.limit_s);
+    const GameContent::Mission mission = route.mission();
+    manager.daily_startingPostition = at(s, "StartDaily", mission.start.position + Vec3(0, 0.6f, 0),
+                                         nullptr, mission.start.yaw_degrees);
+    LoadPosition& poses = manager.loadPosition.emplace_back();
+    manager.daily_destination = make_mission(s, "DailyRoute", mission, sh, poses);
+    sh.dailyBriefing = mission.briefing.back();
   }
   managerObject.set_active(false);
 }
@@ -788,6 +808,7 @@ void GamePlayParts::build_briefing() {
                           &objectives.level10obj};
   for (int m = 0; m < SavedProgress::kMissionCount; ++m)
     *texts[m] = content.missions()[static_cast<std::size_t>(m)].briefing.back();
+  objectives.dailyobj = sh.dailyBriefing;
   ui.button(briefCard, "GotIt", Place::at({0.5f, 1}, {0, -40}, {340, 128}), "Got it!", &objectives,
             "GotItBtnLevel1", {}, UiStyle::kGo);
 }
@@ -814,6 +835,7 @@ void GamePlayParts::build_pause_and_countdown() {
   countdown.tickSeconds = 15;
   countdown.lastSecondsColor = UiStyle::kDanger;
   countdown.set_enabled(false);
+  GhostBuilder::build(s, countdown, *sh.completePanel);
 
   IconWidgets::put(ui.button(controls, "Pause", Place::at({0, 0}, {30, 110}, {128, 128}), "II",
                              &pause, "PauseBtn", {}, UiStyle::kNeutral)

@@ -32,6 +32,8 @@ namespace game {
 //   set time-scale NUMBER            the global time scale: 0 holds a moment still
 //   restart                          end the game as a player quitting would and start it
 //                                    again on the same saved store
+//   date YYYY-MM-DD                  the game's today from now on, restarts included (the
+//                                    daily route's day)
 //   wait SECONDS
 //   wait-until CONDITION TIMEOUT     CONDITION as for expect
 //   drive-to-destination TIMEOUT     the autopilot drives until the truck reaches it
