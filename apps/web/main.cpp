@@ -21,10 +21,12 @@
 #include "engine/platform/web/WebPage.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebPrefsBackend.h"
+#include "engine/render/DynamicResolution.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "engine/vehicle/TruckController.h"
+#include "game/scenes/MinimapFraming.h"
 #include "game/sim/ButtonLocator.h"
 #include "game/sim/GameRuntime.h"
 #include "game/sim/SceneLookups.h"
@@ -47,6 +49,15 @@ EM_JS(int, sw_web_tilt_refused, (),
 EM_JS(void, sw_web_tilt_fallback, (), {
   if (window.skipwagonPage) window.skipwagonPage.tiltFallback();
 });
+// Whether the 3D view's resolution follows the frame budget (false: ?scale=off, or the page's
+// setDynamicScale(false)); the level and scale in use, for the page's hook.
+EM_JS(int, sw_web_dynamic_scale, (),
+      { return (window.skipwagonPage && window.skipwagonPage.dynamicScale == false) ? 0 : 1; });
+EM_JS(void, sw_web_render_report, (const char* level, double scale), {
+  if (!window.skipwagonPage) return;
+  window.skipwagonPage.quality = UTF8ToString(level);
+  window.skipwagonPage.resolutionScale = scale;
+});
 // clang-format on
 
 namespace {
@@ -63,6 +74,11 @@ struct App {
   // After the game, so the renderer, which holds its meshes on the GPU, goes first.
   std::unique_ptr<engine::GlRenderer> renderer;
   std::unique_ptr<game::GameView> view;
+  // On top of the quality level, while driving: the 3D view's share of the drawing buffer that
+  // keeps the frame within its budget. Held at 1 while the level is still being measured.
+  engine::DynamicResolution resolution;
+  float reported_scale = -1.0f;
+  engine::QualityLevel reported_level = engine::QualityLevel::High;
   double last_ms = 0.0;
   double real_seconds = 0.0;
   bool tilt_fallback_told = false;
@@ -83,6 +99,22 @@ void fall_back_from_tilt(App& app) {
   app.tilt_fallback_told = true;
 }
 
+// After each frame: the scale the next one draws the 3D view at, and what the page reports.
+void follow_frame_budget(App& app, double dt) {
+  const game::QualityChoice& quality = *app.game->quality();
+  const bool driving = !game::MinimapFraming::views(app.game->engine()).empty();
+  if (sw_web_dynamic_scale() && !quality.probing())
+    app.resolution.frame(dt, driving);
+  else
+    app.resolution.reset();
+  const float scale = app.resolution.scale();
+  app.renderer->set_view_scale(scale);
+  if (scale == app.reported_scale && quality.level() == app.reported_level) return;
+  app.reported_scale = scale;
+  app.reported_level = quality.level();
+  sw_web_render_report(engine::RenderQuality::name(quality.level()), scale);
+}
+
 void frame() {
   App& app = *g_app;
   const double now = emscripten_get_now();
@@ -99,6 +131,7 @@ void frame() {
   if (app.hold_time) app.game->engine().set_time_scale(0.0);
   const engine::Vec2 fb = app.page->framebuffer_size();
   app.game->frame(dt, static_cast<int>(fb.x), static_cast<int>(fb.y));
+  follow_frame_budget(app, dt);
 }
 
 }  // namespace
@@ -177,13 +210,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_controls() {
 
 // The render quality: {"level": "low" | "medium" | "high", "probing": true while the first
 // driving frames are still being measured, "scale": the share of the canvas's width the 3D view
-// is drawn at}.
+// is drawn at (the level's times the frame budget's), "dynamic": the frame budget's share}.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* skipwagon_quality() {
   if (!g_app) return "null";
   const game::QualityChoice& quality = *g_app->game->quality();
   g_app->hook_text = nlohmann::json{{"level", engine::RenderQuality::name(quality.level())},
                                     {"probing", quality.probing()},
-                                    {"scale", g_app->renderer->quality().resolution_scale}}
+                                    {"scale", g_app->renderer->quality().resolution_scale *
+                                                  g_app->renderer->view_scale()},
+                                    {"dynamic", g_app->renderer->view_scale()}}
                          .dump();
   return g_app->hook_text.c_str();
 }

@@ -1,6 +1,7 @@
 #include "engine/controls/JoystickWidget.h"
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -23,6 +24,13 @@ void JoystickWidget::pointer_up(int pointer, const Vec2&, bool) {
   if (pointer != pointer_) return;
   pointer_ = -1000;
   stick_->release();
+}
+
+void JoystickWidget::update() {
+  // As PedalWidget: a finger kept on it through a pause takes hold again as play resumes.
+  if (!take_held_) return;
+  take_held_ = false;
+  if (UiSystem* ui = UiSystem::current()) ui->hand_over_held(*this);
 }
 
 void JoystickWidget::on_disable() {

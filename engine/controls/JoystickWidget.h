@@ -13,6 +13,8 @@ class JoystickWidget : public Selectable {
   void pointer_down(int pointer, const Vec2& canvas_pos) override;
   void pointer_drag(int pointer, const Vec2& canvas_pos) override;
   void pointer_up(int pointer, const Vec2& canvas_pos, bool over) override;
+  void on_enable() override { take_held_ = true; }
+  void update() override;
   void on_disable() override;
   Vec2 knob() const { return stick_->knob(); }
 
@@ -20,6 +22,7 @@ class JoystickWidget : public Selectable {
   void follow(const Vec2& p);
   JoystickControl* stick_;
   int pointer_ = -1000;
+  bool take_held_ = false;  // shown again: take a pointer still down over it, next frame
 };
 
 }  // namespace engine

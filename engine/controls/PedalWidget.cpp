@@ -1,5 +1,7 @@
 #include "engine/controls/PedalWidget.h"
 
+#include "engine/ui/UiSystem.h"
+
 namespace engine {
 
 void PedalWidget::pointer_down(int pointer, const Vec2&) {
@@ -8,8 +10,16 @@ void PedalWidget::pointer_down(int pointer, const Vec2&) {
 }
 
 void PedalWidget::pointer_up(int pointer, const Vec2&, bool) {
-  pointers_.erase(pointer);
-  if (pointers_.empty()) pedal_->release();
+  // A pointer this control let go of when it was hidden is no longer one of its holds.
+  if (pointers_.erase(pointer) && pointers_.empty()) pedal_->release();
+}
+
+void PedalWidget::update() {
+  // A frame after showing again, once whatever covered it (a pause panel closing in the same
+  // tap) is gone: a thumb that stayed on the pedal through a pause holds it at once.
+  if (!take_held_) return;
+  take_held_ = false;
+  if (UiSystem* ui = UiSystem::current()) ui->hand_over_held(*this);
 }
 
 void PedalWidget::on_disable() {

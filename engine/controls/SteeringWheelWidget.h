@@ -14,13 +14,16 @@ class SteeringWheelWidget : public Selectable {
   void pointer_down(int pointer, const Vec2& canvas_pos) override;
   void pointer_drag(int pointer, const Vec2& canvas_pos) override;
   void pointer_up(int pointer, const Vec2& canvas_pos, bool over) override;
+  void on_enable() override { take_held_ = true; }
+  void update() override;
   void on_disable() override;
   float angle_degrees() const { return wheel_->angle_degrees(); }
 
  private:
   Vec2 centre() const;
   SteeringWheelControl* wheel_;
-  int pointer_ = -1000;  // the one pointer holding the wheel
+  int pointer_ = -1000;     // the one pointer holding the wheel
+  bool take_held_ = false;  // shown again: take a pointer still down over it, next frame
 };
 
 }  // namespace engine

@@ -73,7 +73,13 @@ void GlRenderer::render_frame(int width, int height, UiSystem* ui,
 
 void GlRenderer::render_world(int width, int height) {
   if (released_) return;
-  world_.render(width, height, quality_);
+  if (view_scale_ >= 1.0f) {
+    world_.render(width, height, quality_);
+    return;
+  }
+  RenderQuality q = quality_;
+  q.resolution_scale *= std::clamp(view_scale_, 0.25f, 1.0f);
+  world_.render(width, height, q);
 }
 
 void GlRenderer::render_minimap(const MinimapView& v, int width, int height) {

@@ -64,6 +64,11 @@ class GlRenderer {
   // size changes).
   void set_quality(const RenderQuality& quality);
   const RenderQuality& quality() const { return quality_; }
+  // A further share (0.25..1) of the quality's resolution for the 3D view alone, changed from
+  // frame to frame to hold a frame budget (DynamicResolution); the minimap and the UI stay at
+  // full resolution.
+  void set_view_scale(float scale) { view_scale_ = scale; }
+  float view_scale() const { return view_scale_; }
 
   // Where the shadow map is centred. Unset: the object tagged "Player", else a point ahead of
   // the camera.
@@ -100,6 +105,7 @@ class GlRenderer {
   MinimapPass minimap_;
   std::unique_ptr<UiRenderer> ui_;
   RenderQuality quality_;
+  float view_scale_ = 1.0f;
   std::vector<Rect> covered_;
   bool released_ = false;
 };

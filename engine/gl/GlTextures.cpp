@@ -86,8 +86,8 @@ void GlTextures::upload(Info& info, const Rgba& image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (image.mipmaps) {
     // The levels are made here rather than by glGenerateMipmap: a software driver (llvmpipe)
-    // first compiles a blit program for it, 120-160 ms of the wait for the first frame for a
-    // 64-texel texture.
+    // first compiles a blit program for it, most of the renderer's set-up even for a 64-texel
+    // texture (bench/results/).
     std::vector<std::uint8_t> level(image.pixels);
     for (int l = 1, lw = w, lh = h; lw > 1 || lh > 1; ++l) {
       level = half_level(level, lw, lh);

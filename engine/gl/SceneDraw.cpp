@@ -197,8 +197,8 @@ void SceneDraw::collect(std::vector<DrawItem>& out, const Mat4& view_proj, std::
 template <class Visible>
 bool SceneDraw::select_parts(DrawItem& it, const StaticBatcher::Batch& b, Visible&& visible) {
   // Drawing the out-of-view sources between two in view costs less than one more draw call
-  // when they are few: ~15 us a call against ~0.1 us a triangle on llvmpipe, and a phone's
-  // driver weighs calls more.
+  // when they are few: a call costs llvmpipe as much as ~150 triangles, and a phone's driver
+  // weighs calls more (bench/results/).
   constexpr std::uint32_t kBridge = 600;  // indices
   const std::size_t first = part_runs_.size();
   Aabb bounds;

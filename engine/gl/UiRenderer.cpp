@@ -299,8 +299,11 @@ const UiRenderer::Layout& UiRenderer::laid_out(Font& f, std::string_view utf8, i
   return l;
 }
 
-void UiRenderer::slider(const Rect& r, const Slider& s, const Color& c, float scale) {
+void UiRenderer::slider(const Rect& area, const Slider& s, const Color& c, float scale) {
   const float t = s.normalized_value();
+  // A slider that takes input is drawn as a bar across the middle third of its rectangle: the
+  // rest is room for the finger that grabs it.
+  const Rect r = s.interactable() ? Rect{area.x, area.y + area.h / 3, area.w, area.h / 3} : area;
   rect(r, {c.r * 0.25f, c.g * 0.25f, c.b * 0.25f, c.a * 0.85f});
   if (t > 0.0f) rect({r.x, r.y, r.w * t, r.h}, c);
   if (s.interactable()) {

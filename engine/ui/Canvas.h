@@ -25,6 +25,15 @@ class Canvas : public Component {
   // 0 follows the width ratio, 1 the height ratio.
   float match_width_or_height() const { return match_; }
   void set_match_width_or_height(float m) { match_ = m < 0 ? 0 : (m > 1 ? 1 : m); }
+  // Canvas units the canvas measures at least on each side (0: no floor): a window narrower or
+  // shorter than the layouts were drawn for lowers the scale instead of squeezing the widgets
+  // anchored to opposite edges into each other.
+  Vec2 min_size() const { return min_size_; }
+  void set_min_size(Vec2 units) { min_size_ = glm::max(units, Vec2(0.0f)); }
+  // The floor a canvas starts with, so that every canvas of a program (its own and those an
+  // engine part makes, such as the advert layer) scales alike.
+  static Vec2 default_min_size();
+  static void set_default_min_size(Vec2 units);
 
   // Window pixels: the current UiSystem's screen, else the reference resolution.
   Vec2 screen_size() const;
@@ -45,6 +54,7 @@ class Canvas : public Component {
  private:
   int sort_order_ = 0;
   float match_ = 0.5f;
+  Vec2 min_size_ = default_min_size();
 };
 
 }  // namespace engine

@@ -169,6 +169,34 @@ void UiSystem::cancel_pointers() {
       run_guarded(s, "pointer up", [&, id = id] { s->pointer_up(id, {}, false); });
 }
 
+void UiSystem::cancel_pointer(int pointer) {
+  auto it = pointers_.find(pointer);
+  if (it == pointers_.end()) return;
+  Ref<Selectable> pressed = it->second.pressed;
+  pointers_.erase(it);
+  if (Selectable* s = pressed.get_if())
+    run_guarded(s, "pointer up", [&] { s->pointer_up(pointer, {}, false); });
+}
+
+std::vector<int> UiSystem::pointer_ids() const {
+  std::vector<int> out;
+  out.reserve(pointers_.size());
+  for (const auto& [id, p] : pointers_) out.push_back(id);
+  return out;
+}
+
+void UiSystem::hand_over_held(Selectable& control) {
+  if (!control.accepts_input()) return;
+  for (auto& [id, p] : pointers_) {
+    Selectable* held = p.pressed.get_if();
+    if (held && held != &control && held->accepts_input()) continue;
+    if (hit_test(p.position) != &control) continue;
+    p.pressed = &control;
+    const Vec2 at = to_canvas(control, p.position);
+    run_guarded(&control, "pointer down", [&, id = id] { control.pointer_down(id, at); });
+  }
+}
+
 Selectable* UiSystem::pressed_by(int pointer) const {
   auto it = pointers_.find(pointer);
   return it == pointers_.end() ? nullptr : it->second.pressed.get_if();

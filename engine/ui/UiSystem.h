@@ -51,6 +51,15 @@ class UiSystem {
   void pointer_up(int pointer, const Vec2& screen_pos);
   // Lifts every pointer without clicking (focus lost, touches cancelled by the system).
   void cancel_pointers();
+  // Lifts one pointer without clicking (a touch the device no longer reports).
+  void cancel_pointer(int pointer);
+  // The ids of the pointers down now.
+  std::vector<int> pointer_ids() const;
+  // Hands `control` every pointer still down over it whose own control has stopped taking
+  // input (hidden by a pause, say) or is gone: a control that counts while held calls this when
+  // it shows again, so a thumb left on it through a pause acts as play resumes, with no new
+  // press. Pointers pressing a live control elsewhere are left alone.
+  void hand_over_held(Selectable& control);
   // The control a pointer holds down, or null.
   Selectable* pressed_by(int pointer) const;
   std::size_t pointers_down() const { return pointers_.size(); }

@@ -18,17 +18,33 @@ namespace {
 using engine::Vec2;
 
 // The HUD's bottom row on the 1920×1080 reference: the steering (buttons, or the wheel or the
-// joystick in their place) at the bottom left, the pedals and the horn at the bottom right,
-// left of the minimap.
+// joystick in their place) at the bottom left; the accelerator in the bottom right corner under
+// the right thumb (its centre 150 units, 60 CSS px on a 844×390 phone, from the edge), the brake
+// beside it and the horn above the brake, each 60 units from the next so a sliding thumb stops
+// on the one it meant.
 const std::array<ControlLayout::Place, ControlLayout::kCount> kDefaults = {{
     {{0, 1}, {40, -40}, {200, 200}},     // SteerLeft
     {{0, 1}, {280, -40}, {200, 200}},    // SteerRight
-    {{1, 1}, {-480, -40}, {180, 260}},   // Accelerate
-    {{1, 1}, {-690, -40}, {180, 180}},   // Brake
+    {{1, 1}, {-50, -40}, {200, 300}},    // Accelerate
+    {{1, 1}, {-310, -40}, {200, 200}},   // Brake
     {{0, 1}, {40, -40}, {380, 380}},     // SteeringWheel
     {{0, 1}, {40, -40}, {360, 360}},     // Joystick
-    {{1, 1}, {-480, -330}, {160, 120}},  // Horn
+    {{1, 1}, {-340, -300}, {200, 140}},  // Horn
 }};
+
+// Under the health and fuel boxes (which end 260 units from the top).
+const ControlLayout::Place kMinimap{{1, 0}, {-30, 285}, {280, 280}};
+
+engine::Rect rect_of(const ControlLayout::Place& p, Vec2 parent) {
+  const Vec2 pivot = p.anchor * parent + p.offset;
+  return {pivot.x - p.anchor.x * p.size.x, pivot.y - p.anchor.y * p.size.y, p.size.x, p.size.y};
+}
+
+float gap(const engine::Rect& a, const engine::Rect& b) {
+  const float dx = std::max(b.x - (a.x + a.w), a.x - (b.x + b.w));
+  const float dy = std::max(b.y - (a.y + a.h), a.y - (b.y + b.h));
+  return std::max(dx, dy);  // < 0: they overlap
+}
 
 bool valid(int control) {
   return control >= 0 && control < ControlLayout::kCount;
@@ -68,6 +84,43 @@ int ControlLayout::find(std::string_view name) {
   return -1;
 }
 
+bool ControlLayout::shown(int control, engine::SteeringScheme scheme) {
+  using engine::SteeringScheme;
+  switch (control) {
+    case SteerLeft:
+    case SteerRight:
+      return scheme == SteeringScheme::TouchButtons;
+    case SteeringWheel:
+      return scheme == SteeringScheme::SteeringWheel;
+    case Joystick:
+      return scheme == SteeringScheme::Joystick;
+    case Accelerate:
+    case Brake:
+      return scheme != SteeringScheme::Joystick;
+    case Horn:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ControlLayout::shown_together(int a, int b) {
+  for (int s = 0; s < 4; ++s) {
+    const auto scheme = static_cast<engine::SteeringScheme>(s);
+    if (shown(a, scheme) && shown(b, scheme)) return true;
+  }
+  return false;
+}
+
+const ControlLayout::Place& ControlLayout::minimap_place() {
+  return kMinimap;
+}
+
+float ControlLayout::min_scale(int control) {
+  const Vec2 size = kDefaults.at(static_cast<std::size_t>(control)).size;
+  return std::max(kMinScale, kMinSide / std::min(size.x, size.y));
+}
+
 int ControlLayout::source(int control) const {
   if (!mirrored_) return control;
   if (control == SteerLeft) return SteerRight;
@@ -84,13 +137,56 @@ ControlLayout::Place ControlLayout::place(int control, Vec2 parent_size) const {
     p.anchor.x = 1.0f - p.anchor.x;
     p.offset.x = -p.offset.x;
   }
-  // The pivot is the anchor's point of the control: keep the whole rectangle in the parent.
+  // The pivot is the anchor's point of the control: keep the whole rectangle in the parent,
+  // below the HUD's top row.
   for (int k = 0; k < 2; ++k) {
     const float lo = p.anchor[k] * p.size[k] - p.anchor[k] * parent_size[k];
     const float hi = parent_size[k] - p.size[k] + lo;
-    p.offset[k] = hi < lo ? lo : std::clamp(p.offset[k], lo, hi);
+    const float top = k == 1 ? std::min(kTopBand, std::max(0.0f, hi - lo)) : 0.0f;
+    p.offset[k] = hi < lo ? lo : std::clamp(p.offset[k], lo + top, hi);
   }
   return p;
+}
+
+engine::Rect ControlLayout::rect(int control, Vec2 parent_size) const {
+  return rect_of(place(control, parent_size), parent_size);
+}
+
+engine::Rect ControlLayout::minimap_rect(Vec2 parent_size) const {
+  Place p = kMinimap;
+  if (mirrored_) {
+    p.anchor.x = 1.0f - p.anchor.x;
+    p.offset.x = -p.offset.x;
+  }
+  return rect_of(p, parent_size);
+}
+
+std::vector<std::string> ControlLayout::conflicts(Vec2 parent_size) const {
+  std::vector<std::string> out;
+  const engine::Rect map = minimap_rect(parent_size);
+  for (int a = 0; a < kCount; ++a) {
+    const engine::Rect ra = rect(a, parent_size);
+    const std::string name = kNames[static_cast<std::size_t>(a)];
+    if (gap(ra, map) < kGap) out.push_back(name + " is on the minimap");
+    for (int b = a + 1; b < kCount; ++b) {
+      if (!shown_together(a, b)) continue;
+      const float g = gap(ra, rect(b, parent_size));
+      if (g < kGap)
+        out.push_back(name + (g < 0 ? " covers " : " is too close to ") +
+                      kNames[static_cast<std::size_t>(b)]);
+    }
+  }
+  return out;
+}
+
+bool ControlLayout::usable(Vec2 parent_size) const {
+  return conflicts(parent_size).empty() && usable_everywhere();
+}
+
+bool ControlLayout::usable_everywhere() const {
+  for (Vec2 canvas : kCanvases)
+    if (!conflicts(canvas).empty()) return false;
+  return true;
 }
 
 void ControlLayout::move(int control, Vec2 by) {
@@ -102,7 +198,7 @@ void ControlLayout::move(int control, Vec2 by) {
 void ControlLayout::resize(int control, float factor) {
   if (!valid(control) || !(factor > 0.0f) || !std::isfinite(factor)) return;
   float& s = adjust_[static_cast<std::size_t>(source(control))].scale;
-  s = std::clamp(s * factor, kMinScale, kMaxScale);
+  s = std::clamp(s * factor, min_scale(source(control)), kMaxScale);
 }
 
 void ControlLayout::settle(int control, Vec2 parent_size) {
@@ -153,14 +249,17 @@ ControlLayout ControlLayout::decode(std::string_view text) {
         !number(parts[2], s))
       continue;
     // A hand-edited value far off screen is pulled back when the layout is placed.
-    l.adjust_[static_cast<std::size_t>(c)] = {{x, y}, std::clamp(s, kMinScale, kMaxScale)};
+    l.adjust_[static_cast<std::size_t>(c)] = {{x, y}, std::clamp(s, min_scale(c), kMaxScale)};
   }
   return l;
 }
 
-ControlLayout ControlLayout::load() {
+ControlLayout ControlLayout::load(bool* replaced) {
   const engine::Prefs* prefs = engine::Prefs::current();
-  return prefs ? decode(prefs->get_string(kPrefKey)) : ControlLayout();
+  ControlLayout l = prefs ? decode(prefs->get_string(kPrefKey)) : ControlLayout();
+  const bool bad = !l.usable_everywhere();
+  if (replaced) *replaced = bad;
+  return bad ? ControlLayout() : l;
 }
 
 void ControlLayout::save() const {

@@ -25,35 +25,19 @@ ControlLayoutEditor::ControlLayoutEditor() {
 }
 
 void ControlLayoutEditor::on_enable() {
-  layout_ = ControlLayout::load();
+  bool replaced = false;
+  layout_ = ControlLayout::load(&replaced);
+  if (replaced) layout_.save();
+  hint_ = replaced ? ControlLayout::kReplacedNotice : "";
   selected_ = kNone;
   update();
 }
 
 void ControlLayoutEditor::update() {
   // The stand-ins the chosen scheme shows in a mission (as OnScreenControls decides).
-  using engine::SteeringScheme;
-  const SteeringScheme s = engine::ControlSettings::instance().scheme();
+  const engine::SteeringScheme s = engine::ControlSettings::instance().scheme();
   for (std::size_t c = 0; c < mocks.size(); ++c) {
-    bool shown = true;
-    switch (static_cast<ControlLayout::Control>(c)) {
-      case ControlLayout::SteerLeft:
-      case ControlLayout::SteerRight:
-        shown = s == SteeringScheme::TouchButtons;
-        break;
-      case ControlLayout::SteeringWheel:
-        shown = s == SteeringScheme::SteeringWheel;
-        break;
-      case ControlLayout::Joystick:
-        shown = s == SteeringScheme::Joystick;
-        break;
-      case ControlLayout::Accelerate:
-      case ControlLayout::Brake:
-        shown = s != SteeringScheme::Joystick;
-        break;
-      default:
-        break;
-    }
+    const bool shown = ControlLayout::shown(static_cast<int>(c), s);
     mocks[c]->set_active(shown);
     if (!shown && selected_ == static_cast<int>(c)) selected_ = kNone;
   }
@@ -66,7 +50,9 @@ void ControlLayoutEditor::update() {
   for (std::size_t c = 0; c < marks.size(); ++c)
     marks[c]->set_active(static_cast<int>(c) == selected_);
   mirrorLabel->set_text(layout_.mirrored() ? "Right-handed" : "Left-handed");
-  if (selected_ == kNone) {
+  if (!hint_.empty()) {
+    readout->set_text(hint_);
+  } else if (selected_ == kNone) {
     readout->set_text("Drag a control to move it, pinch it to resize it, or tap it to select it");
   } else {
     const auto& a = layout_.adjust(selected_);
@@ -87,6 +73,8 @@ void ControlLayoutEditor::changed() {
 
 void ControlLayoutEditor::Select(int control) {
   if (control < 0 || control >= ControlLayout::kCount) return;
+  // The finger lifted after a refused drag selects the same control: the readout keeps why.
+  if (control != selected_) hint_.clear();
   selected_ = control;
   update();
 }
@@ -106,12 +94,15 @@ void ControlLayoutEditor::Nudge(int direction) {
 }
 
 void ControlLayoutEditor::Mirror() {
-  layout_.set_mirrored(!layout_.mirrored());
-  changed();
+  ControlLayout mirrored = layout_;
+  mirrored.set_mirrored(!layout_.mirrored());
+  hint_.clear();
+  take(mirrored);
 }
 
 void ControlLayoutEditor::Reset() {
   layout_.reset();
+  hint_.clear();
   changed();
 }
 
@@ -125,27 +116,73 @@ void ControlLayoutEditor::Done() {
   settingsScreen->set_active(true);
 }
 
+// A drag that would put the control on another (or on the minimap) slides it along what is in
+// the way, moving it only across or only up and down; when neither is free it stays.
 void ControlLayoutEditor::drag(int control, Vec2 by) {
   if (control == kNone) return;
-  layout_.move(control, by);
-  settle(control);
+  hint_.clear();
+  ControlLayout tried = layout_;
+  for (Vec2 step : {by, Vec2(by.x, 0.0f), Vec2(0.0f, by.y)}) {
+    if (step == Vec2(0.0f)) continue;
+    ControlLayout moved = layout_;
+    moved.move(control, step);
+    settle(moved, control);
+    if (usable(moved)) {
+      take(moved);
+      return;
+    }
+    if (step == by) tried = moved;
+  }
+  refuse(tried);
 }
 
 void ControlLayoutEditor::pinch(int control, float factor) {
   if (control == kNone) return;
-  layout_.resize(control, factor);
-  settle(control);
+  hint_.clear();
+  ControlLayout resized = layout_;
+  resized.resize(control, factor);
+  settle(resized, control);
+  if (usable(resized))
+    take(resized);
+  else
+    refuse(resized);
+}
+
+Vec2 ControlLayoutEditor::area() const {
+  for (const auto& m : mocks)
+    if (const engine::Transform* parent = m->transform().parent()) {
+      const engine::Rect r = engine::RectTransform::rect_of(parent->game_object());
+      return {r.w, r.h};
+    }
+  return {1920, 1080};
 }
 
 // A drag or pinch past the screen's edge goes no further: what is stored is what is seen.
-void ControlLayoutEditor::settle(int control) {
-  if (static_cast<std::size_t>(control) < mocks.size())
-    if (const engine::Transform* parent =
-            mocks[static_cast<std::size_t>(control)]->transform().parent()) {
-      const engine::Rect r = engine::RectTransform::rect_of(parent->game_object());
-      layout_.settle(control, {r.w, r.h});
-    }
+void ControlLayoutEditor::settle(ControlLayout& layout, int control) const {
+  layout.settle(control, area());
+}
+
+bool ControlLayoutEditor::usable(const ControlLayout& layout) const {
+  return layout.usable(area());
+}
+
+void ControlLayoutEditor::take(const ControlLayout& layout) {
+  if (!usable(layout)) {
+    refuse(layout);
+    return;
+  }
+  layout_ = layout;
   changed();
+}
+
+// Says what is in the way, on the readout, and keeps the layout as it was.
+void ControlLayoutEditor::refuse(const ControlLayout& tried) {
+  auto found = tried.conflicts(area());
+  for (Vec2 canvas : ControlLayout::kCanvases)
+    if (found.empty()) found = tried.conflicts(canvas);
+  hint_ = found.empty() ? std::string("That would hide a control") : "Not there: " + found.front();
+  ++refused_;
+  update();
 }
 
 LayoutHandle::LayoutHandle(ControlLayoutEditor& editor, int control)
@@ -181,8 +218,11 @@ void LayoutHandle::pointer_drag(int pointer, const Vec2& canvas_pos) {
   const Vec2 mid_before = (it->second + other->second) * 0.5f;
   const Vec2 mid_after = (canvas_pos + other->second) * 0.5f;
   it->second = canvas_pos;
+  // A pinch refused is refused whole: the control neither grows nor follows the fingers, and
+  // the readout keeps saying why.
+  const int refused = editor_->refused();
   if (before > 1.0f && after > 1.0f) editor_->pinch(control_, after / before);
-  editor_->drag(control_, mid_after - mid_before);
+  if (editor_->refused() == refused) editor_->drag(control_, mid_after - mid_before);
 }
 
 void LayoutHandle::pointer_up(int pointer, const Vec2& canvas_pos, bool over) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -15,8 +16,10 @@ namespace game {
 // The settings' layout mode: stand-ins for the on-screen controls of the chosen steering scheme,
 // at the places the game will put them. Drag one to move it, pinch it (two fingers) to resize
 // it; a tapped control is selected for the buttons: Larger, Smaller and the four nudges. Mirror
-// swaps left for right for a left-handed player, Reset brings back the default. Every change is
-// saved at once (ControlLayout), and the gameplay scene lays its controls out from it for every
+// swaps left for right for a left-handed player, Reset brings back the default. A change that
+// would leave the layout unusable (a control on another, on the minimap) is refused and the
+// readout says what is in the way; a drag slides along it where it can. Every change is saved
+// at once (ControlLayout), and the gameplay scene lays its controls out from it for every
 // scheme.
 class ControlLayoutEditor : public engine::Behaviour {
  public:
@@ -55,14 +58,27 @@ class ControlLayoutEditor : public engine::Behaviour {
 
   const ControlLayout& layout() const { return layout_; }
   int selected() const { return selected_; }
+  // Changes refused so far, and what the readout says about the last one (empty when the last
+  // change was taken).
+  int refused() const { return refused_; }
+  const std::string& hint() const { return hint_; }
 
  private:
-  // Keeps a moved or resized control inside its screen, then shows and stores the layout.
-  void settle(int control);
+  // The stand-ins' parent, in canvas units.
+  engine::Vec2 area() const;
+  // Keeps a moved or resized control inside its screen.
+  void settle(ControlLayout& layout, int control) const;
+  bool usable(const ControlLayout& layout) const;
+  // Shows and stores `layout` when usable, else refuses.
+  void take(const ControlLayout& layout);
+  // Keeps the layout and says on the readout what `tried` would have hidden.
+  void refuse(const ControlLayout& tried);
   void changed();
 
   ControlLayout layout_;
   int selected_ = kNone;
+  int refused_ = 0;
+  std::string hint_;
   std::vector<OnScreenLayout::Anchoring> followers_built_;
   bool followers_taken_ = false;
 };

@@ -1,11 +1,16 @@
 #include "game/controls/OnScreenLayout.h"
 
+#include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {
 
 void OnScreenLayout::awake() {
-  layout_ = ControlLayout::load();
+  bool replaced = false;
+  layout_ = ControlLayout::load(&replaced);
+  if (replaced) layout_.save();
+  if (notice) notice->set_active(replaced);
+  notice_left_ = replaced ? kNoticeSeconds : 0.0;
   followers_built_ = anchorings(followers);
   update();
 }
@@ -13,6 +18,12 @@ void OnScreenLayout::awake() {
 void OnScreenLayout::update() {
   apply(layout_, controls);
   mirror(layout_.mirrored(), followers, followers_built_);
+  // Counted only while the controls are up (this runs only then): a briefing over them does
+  // not use up the time to read it.
+  if (notice_left_ > 0.0) {
+    notice_left_ -= engine::Engine::current().unscaled_delta();
+    if (notice_left_ <= 0.0 && notice) notice->set_active(false);
+  }
 }
 
 std::vector<OnScreenLayout::Anchoring> OnScreenLayout::anchorings(
@@ -47,6 +58,11 @@ void OnScreenLayout::mirror(bool mirrored, engine::RefList<engine::GameObject>& 
 
 void OnScreenLayout::apply(const ControlLayout& layout,
                            engine::RefList<engine::GameObject>& objects) {
+  // The controls share one parent: where the layout would put one on another there, the
+  // default takes its place (mirrored as chosen).
+  ControlLayout fallback;
+  fallback.set_mirrored(layout.mirrored());
+  const ControlLayout* used = nullptr;
   for (std::size_t c = 0; c < objects.size() && c < ControlLayout::kCount; ++c) {
     engine::GameObject& o = *objects[c];
     auto* rt = o.get_component<engine::RectTransform>();
@@ -54,7 +70,9 @@ void OnScreenLayout::apply(const ControlLayout& layout,
         o.transform().parent() ? &o.transform().parent()->game_object() : nullptr;
     if (!rt || !parent) continue;
     const engine::Rect r = engine::RectTransform::rect_of(*parent);
-    const auto p = layout.place(static_cast<int>(c), {r.w, r.h});
+    const engine::Vec2 size{r.w, r.h};
+    if (!used) used = layout.conflicts(size).empty() ? &layout : &fallback;
+    const auto p = used->place(static_cast<int>(c), size);
     rt->place(p.anchor, p.anchor, p.offset, p.size);
   }
 }

@@ -11,7 +11,9 @@ namespace game {
 
 // Lays the gameplay scene's on-screen controls out as the player arranged them, for every
 // steering scheme: the stored ControlLayout is read when the scene starts and applied every
-// frame, so a window that changes shape keeps each control inside it.
+// frame, so a window that changes shape keeps each control inside it. A stored layout that would
+// hide a control is replaced by the default (and the default stored) with a one-line notice;
+// on a screen where the layout would still put one control on another, the default is used.
 class OnScreenLayout : public engine::Behaviour {
  public:
   // In ControlLayout::Control order.
@@ -19,6 +21,9 @@ class OnScreenLayout : public engine::Behaviour {
   // Widgets that swap sides with the controls when the layout is mirrored, so that nothing
   // lands on them (the minimap): kept at their size and distance from the edge.
   engine::RefList<engine::GameObject> followers{this, "followers", true};
+  // Shown for kNoticeSeconds of the controls being up when the stored layout was replaced.
+  engine::Ref<engine::GameObject> notice{this, "notice", true};
+  static constexpr double kNoticeSeconds = 6.0;
 
   void awake() override;
   void update() override;
@@ -40,6 +45,7 @@ class OnScreenLayout : public engine::Behaviour {
  private:
   ControlLayout layout_;
   std::vector<Anchoring> followers_built_;
+  double notice_left_ = 0.0;  // seconds of real time the notice stays up while the controls are
 };
 
 }  // namespace game

@@ -31,7 +31,7 @@ MissionBestTimes& BestTimeWidgets::mission_tiles(UiKit& ui, engine::GameObject& 
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     // At the tile's foot, under its number (tiles are 260×200).
     auto& t = ui.text(*tiles[i], "BestTime" + std::to_string(i + 1),
-                      Place::at({0.5f, 1}, {0, -12}, {250, 46}), "", 30);
+                      Place::at({0.5f, 1}, {0, -10}, {250, 46}), "", 36);
     times.tileTexts.push_back(&t);
   }
   return times;

@@ -17,12 +17,25 @@ UiKit::Place ControlLayoutWidgets::place(ControlLayout::Control control) {
   return Place::at(p.anchor, p.offset, p.size);
 }
 
+UiKit::Place ControlLayoutWidgets::minimap_place() {
+  const auto& p = ControlLayout::minimap_place();
+  return Place::at(p.anchor, p.offset, p.size);
+}
+
 OnScreenLayout& ControlLayoutWidgets::gameplay(
-    GameObject& holder, const std::array<GameObject*, ControlLayout::kCount>& controls,
+    UiKit& ui, GameObject& holder, const std::array<GameObject*, ControlLayout::kCount>& controls,
     GameObject& minimap) {
   auto& layout = holder.add_component<OnScreenLayout>();
   for (GameObject* c : controls) layout.controls.push_back(engine::Ref<GameObject>(c));
   layout.followers.push_back(engine::Ref<GameObject>(minimap));
+  // Where the objective line sits, below the top row: the notice shows before any objective.
+  GameObject& notice = ui.box(holder, "LayoutNotice", Place::at({0.5f, 0}, {0, 420}, {1200, 70}));
+  notice.add_component<engine::Image>().set_color(UiStyle::kDim);
+  notice.get_component<engine::Image>()->set_raycast_target(false);
+  ui.text(notice, "LayoutNoticeText", Place::centre({0, 0}, {1180, 64}),
+          ControlLayout::kReplacedNotice, 38, UiStyle::kAccent);
+  notice.set_active(false);
+  layout.notice = notice;
   return layout;
 }
 
@@ -34,10 +47,10 @@ ControlLayoutEditor& ControlLayoutWidgets::settings_mode(UiKit& ui, GameObject& 
   editor.settingsScreen = settings;
 
   // Where the minimap sits in a mission, so the player sees what to keep clear of.
-  auto& map = ui.image(panel, "LayoutMinimap", Place::at({1, 1}, {-30, -30}, {420, 420}),
+  auto& map = ui.image(panel, "LayoutMinimap", minimap_place(),
                        engine::Color{0.45f, 0.6f, 0.4f, 0.5f}, "ui/rounded");
   map.set_raycast_target(false);
-  ui.text(map.game_object(), "LayoutMinimapLabel", Place::centre({0, 0}, {400, 80}), "Minimap", 40,
+  ui.text(map.game_object(), "LayoutMinimapLabel", Place::centre({0, 0}, {260, 80}), "Minimap", 40,
           engine::Color{1, 1, 1, 0.7f})
       .set_raycast_target(false);
   editor.followers.push_back(engine::Ref<GameObject>(map.game_object()));
@@ -83,39 +96,51 @@ ControlLayoutEditor& ControlLayoutWidgets::settings_mode(UiKit& ui, GameObject& 
     editor.marks.push_back(engine::Ref<GameObject>(mark.game_object()));
   }
 
-  // The buttons along the top, below the house banner, and what is selected below them.
+  // The buttons along the top, below the house banner, in the band the stand-ins never enter
+  // (ControlLayout::kTopBand): what changes the layout from the left, the nudges from the right,
+  // so a 4:3 screen, the narrowest, keeps both groups apart. What is selected, or what was in
+  // the way, below them.
   struct Act {
     const char* name;
     const char* label;
     const char* op;
     engine::OpArg arg;
     engine::Color colour;
+    float width;
   };
   const Act acts[] = {
-      {"LayoutDone", "Done", "Done", {}, UiStyle::kGo},
-      {"LayoutMirror", "Left-handed", "Mirror", {}, UiStyle::kButton},
-      {"LayoutReset", "Reset", "Reset", {}, UiStyle::kDanger},
-      {"LayoutSmaller", "Smaller", "Smaller", {}, UiStyle::kNeutral},
-      {"LayoutLarger", "Larger", "Larger", {}, UiStyle::kNeutral},
-      {"LayoutLeft", "Left", "Nudge", 0, UiStyle::kNeutral},
-      {"LayoutRight", "Right", "Nudge", 1, UiStyle::kNeutral},
-      {"LayoutUp", "Up", "Nudge", 2, UiStyle::kNeutral},
-      {"LayoutDown", "Down", "Nudge", 3, UiStyle::kNeutral},
+      {"LayoutDone", "Done", "Done", {}, UiStyle::kGo, 150},
+      {"LayoutMirror", "Left-handed", "Mirror", {}, UiStyle::kButton, 280},
+      {"LayoutReset", "Reset", "Reset", {}, UiStyle::kDanger, 150},
+      {"LayoutSmaller", "Smaller", "Smaller", {}, UiStyle::kNeutral, 170},
+      {"LayoutLarger", "Larger", "Larger", {}, UiStyle::kNeutral, 150},
   };
   float x = 30;
   for (const Act& a : acts) {
-    const float w = a.op == std::string("Mirror") ? 290.0f : 165.0f;
-    auto& b = ui.button(panel, a.name, Place::at({0, 0}, {x, 120}, {w, 90}), a.label, &editor, a.op,
-                        a.arg, a.colour);
+    auto& b = ui.button(panel, a.name, Place::at({0, 0}, {x, 115}, {a.width, 128}), a.label,
+                        &editor, a.op, a.arg, a.colour);
+    b.game_object().get_component_in_children<engine::Text>(true)->set_font_size(40);
     if (a.op == std::string("Mirror"))
       editor.mirrorLabel = b.game_object().get_component_in_children<engine::Text>(true);
-    x += w + 12 + (a.op == std::string("Reset") || a.op == std::string("Larger") ? 30 : 0);
+    x += a.width + 24;
   }
-  editor.readout = ui.text(panel, "LayoutReadout", Place::at({0, 0}, {30, 230}, {1500, 60}), "", 36,
+  const Act nudges[] = {
+      {"LayoutLeft", "<", "Nudge", 0, UiStyle::kNeutral, 128},
+      {"LayoutRight", ">", "Nudge", 1, UiStyle::kNeutral, 128},
+      {"LayoutUp", "^", "Nudge", 2, UiStyle::kNeutral, 128},
+      {"LayoutDown", "v", "Nudge", 3, UiStyle::kNeutral, 128},
+  };
+  x = -30 - 3 * (128 + 24);
+  for (const Act& a : nudges) {
+    ui.button(panel, a.name, Place::at({1, 0}, {x, 115}, {128, 128}), a.label, &editor, a.op, a.arg,
+              a.colour);
+    x += 128 + 24;
+  }
+  editor.readout = ui.text(panel, "LayoutReadout", Place::at({0, 0}, {30, 248}, {1500, 44}), "", 36,
                            UiStyle::kText, engine::TextAlignment::MiddleLeft);
 
   // On the settings screen, at the bottom left.
-  ui.button(settings, "ControlsLayout", Place::at({0, 1}, {40, -40}, {420, 120}), "Controls layout",
+  ui.button(settings, "ControlsLayout", Place::at({0, 1}, {40, -40}, {420, 128}), "Controls layout",
             &editor, "Open", {}, UiStyle::kButton);
   return editor;
 }

@@ -16,10 +16,13 @@ class ControlLayoutWidgets {
  public:
   // A control's default place as the scene builders write places.
   static UiKit::Place place(ControlLayout::Control control);
+  // The minimap's place in the right-handed layout.
+  static UiKit::Place minimap_place();
   // Lays `controls` (in ControlLayout::Control order) out as the player arranged them; the
-  // minimap swaps sides with them when the layout is mirrored.
+  // minimap swaps sides with them when the layout is mirrored; a line says so when a stored
+  // layout that hid a control was replaced.
   static OnScreenLayout& gameplay(
-      engine::GameObject& holder,
+      UiKit& ui, engine::GameObject& holder,
       const std::array<engine::GameObject*, ControlLayout::kCount>& controls,
       engine::GameObject& minimap);
   // The "Controls layout" button on the settings screen and the full-screen layout mode it opens

@@ -63,6 +63,7 @@
 #include "game/scenes/MinimapFraming.h"
 #include "game/scenes/MinimapRoute.h"
 #include "game/scenes/ObjectSwitch.h"
+#include "game/scenes/TextBackdrop.h"
 #include "game/scenes/TownBuilder.h"
 #include "game/scenes/TruckVisuals.h"
 #include "game/scenes/UiKit.h"
@@ -347,11 +348,14 @@ void GamePlayParts::build_overlay_and_minimap() {
   overlay.set_raycast_target(false);
   fade.add_component<UIFader>().img = overlay;
 
-  // Below the health and fuel boxes (which end 260 units from the top), so the objective
-  // panel around this line leaves them readable; no wider than the result cards, which then
-  // hide the line whole instead of letting its ends show at their sides.
-  GameObject& typer = ui.box(canvas, "ObjectiveText", Place::at({0.5f, 0}, {0, 320}, {1000, 150}));
+  // At the top, below the health and fuel boxes (which end 260 units from the top) and between
+  // the minimap's two sides, out of the road's way; on a translucent panel while it says
+  // something; no wider than the result cards, which then hide the line whole instead of
+  // letting its ends show at their sides.
+  GameObject& typer = ui.box(canvas, "ObjectiveText", Place::at({0.5f, 0}, {0, 285}, {960, 120}));
   sh.typer = &typer;
+  typer.add_component<engine::Image>("ui/rounded", engine::Color{0.0f, 0.0f, 0.0f, 0.45f})
+      .set_raycast_target(false);
   typer.add_component<engine::AudioSource>().set_loop(true);
   auto& typing = typer.add_component<ObjectiveTextTyping>();
   typing.sound = sounds.get(GameSounds::kTyping);
@@ -362,11 +366,13 @@ void GamePlayParts::build_overlay_and_minimap() {
   // While driving the line stands over sky, buildings and the truck: a dark edge keeps it legible.
   typedText.add_component<engine::Outline>(engine::Color{0, 0, 0, 0.7f})
       .set_effect_distance({2.5f, -2.5f});
+  typer.add_component<TextBackdrop>().text = *typing.instructionText;
 
-  // The minimap follows the active truck; the HUD shows it in its frame at the bottom right.
+  // The minimap follows the active truck; the HUD shows it in its frame at the top right, under
+  // the gauges, where no thumb rests.
   // The map, its frame and the truck's icon are one object, so whatever hides the minimap (the
   // briefing, pause, a loading scene, the result panels) hides its frame too.
-  sh.miniMap = &ui.box(canvas, "MiniMap", Place::at({1, 1}, {-30, -30}, {420, 420}));
+  sh.miniMap = &ui.box(canvas, "MiniMap", ControlLayoutWidgets::minimap_place());
   sh.miniMap->add_component<engine::Minimap>().view_radius = 90.0f;
   GameObject& mapFrame = ui.panel(*sh.miniMap, MinimapFraming::kFrame);
   mapFrame.add_component<engine::Image>("ui/frame", engine::Color{1, 1, 1, 0.9f})
@@ -393,13 +399,13 @@ void GamePlayParts::build_hud() {
     GameObject& box =
         ui.box(hud, std::string(name) + "Box", Place::at({1, 0}, {-30, y}, {560, 70}));
     box.add_component<engine::Image>("ui/rounded", UiStyle::kCard);
-    ui.text(box, std::string(name) + "Label", Place::at({0, 0.5f}, {20, 0}, {140, 60}), label, 30,
+    ui.text(box, std::string(name) + "Label", Place::at({0, 0.5f}, {16, 0}, {144, 60}), label, 36,
             UiStyle::kText, engine::TextAlignment::MiddleLeft);
     auto& slider = ui.slider(box, name, Place::at({0, 0.5f}, {160, 0}, {250, 30}), 0, max, max);
     slider.set_interactable(false);
     slider.game_object().get_component<engine::Image>()->set_color(c);
     text = &ui.text(box, std::string(name) + "Text", Place::at({1, 0.5f}, {-12, 0}, {130, 60}), "",
-                    30, UiStyle::kText, engine::TextAlignment::MiddleRight);
+                    36, UiStyle::kText, engine::TextAlignment::MiddleRight);
     return slider;
   };
   sh.health = &bar("HealthBar", "HEALTH", 110, UiStyle::kGo, 100, sh.healthText);
@@ -411,7 +417,7 @@ void GamePlayParts::build_hud() {
       &ui.text(timerBox, "Timer", Place::centre({0, 0}, {280, 90}), "00:00", 64, UiStyle::kText);
   auto& tick = sh.timerText->game_object().add_component<engine::AudioSource>();
   tick.set_clip(sounds.get(GameSounds::kCountdownTick));
-  GameObject& coinBox = ui.box(hud, "CoinBox", Place::at({0, 0}, {160, 115}, {300, 80}));
+  GameObject& coinBox = ui.box(hud, "CoinBox", Place::at({0, 0}, {182, 115}, {300, 80}));
   coinBox.add_component<engine::Image>().set_color(UiStyle::kCard);
   sh.coins =
       &ui.text(coinBox, "Coins", Place::centre({0, 0}, {280, 70}), "0", 42, UiStyle::kAccent);
@@ -485,7 +491,7 @@ void GamePlayParts::build_controls() {
   scheme.joystick = stick;
   GameObject& horn = ui.box(controls, "Horn", ControlLayoutWidgets::place(CL::Horn));
   placed[CL::Horn] = &horn;
-  ControlLayoutWidgets::gameplay(controls, placed, *sh.miniMap);
+  ControlLayoutWidgets::gameplay(ui, controls, placed, *sh.miniMap);
   horn.add_component<engine::Image>("ui/rounded", UiStyle::kAccent);
   horn.add_component<engine::Button>();
   horn.add_component<engine::AudioSource>().set_clip(sounds.get(GameSounds::kHorn));
@@ -512,8 +518,9 @@ void GamePlayParts::build_panels() {
       &hidden(ui.box(canvas, "ObjectivePanel", Place::at({0.5f, 0}, {0, 280}, {1380, 300})));
   sh.objectivePanel->add_component<engine::Image>("ui/rounded", UiStyle::kCard);
   auto& objectiveSwitch = sh.objectivePanel->add_component<ObjectSwitch>();
-  auto& ok = ui.button(*sh.objectivePanel, "ObjectiveOk", Place::at({0.5f, 1}, {0, -20}, {260, 80}),
-                       "Go!", &objectiveSwitch, "Hide", {}, UiStyle::kGo);
+  auto& ok =
+      ui.button(*sh.objectivePanel, "ObjectiveOk", Place::at({0.5f, 1}, {0, -24}, {260, 128}),
+                "Go!", &objectiveSwitch, "Hide", {}, UiStyle::kGo);
   ok.add_on_click(*controls.get_component<ObjectSwitch>(), "Show");
   // The arrival hid the minimap; nothing else brings it back before the next stop.
   ok.add_on_click(sh.miniMap->add_component<ObjectSwitch>(), "Show");
@@ -539,7 +546,7 @@ void GamePlayParts::build_panels() {
           "Enjoying Skipwagon?\nPlease rate it in the store!", 52);
   for (auto [name, label, x, colour] : {std::tuple{"Rate", "Rate now", -220.0f, UiStyle::kGo},
                                         std::tuple{"Later", "Later", 220.0f, UiStyle::kNeutral}}) {
-    auto& b = ui.button(rateCard, name, Place::at({0.5f, 1}, {x, -60}, {360, 120}), label, nullptr,
+    auto& b = ui.button(rateCard, name, Place::at({0.5f, 1}, {x, -60}, {360, 128}), label, nullptr,
                         "", {}, colour);
     b.game_object().add_component<ButtonId>().buttonName = name;
   }
@@ -714,7 +721,7 @@ void GamePlayParts::build_briefing() {
                           &objectives.level10obj};
   for (int m = 0; m < SavedProgress::kMissionCount; ++m)
     *texts[m] = content.missions()[static_cast<std::size_t>(m)].briefing.back();
-  ui.button(briefCard, "GotIt", Place::at({0.5f, 1}, {0, -40}, {340, 110}), "Got it!", &objectives,
+  ui.button(briefCard, "GotIt", Place::at({0.5f, 1}, {0, -40}, {340, 128}), "Got it!", &objectives,
             "GotItBtnLevel1", {}, UiStyle::kGo);
 }
 
@@ -741,23 +748,24 @@ void GamePlayParts::build_pause_and_countdown() {
   countdown.lastSecondsColor = UiStyle::kDanger;
   countdown.set_enabled(false);
 
-  ui.button(controls, "Pause", Place::at({0, 0}, {30, 110}, {110, 110}), "II", &pause, "PauseBtn",
+  ui.button(controls, "Pause", Place::at({0, 0}, {30, 110}, {128, 128}), "II", &pause, "PauseBtn",
             {}, UiStyle::kNeutral);
-  ui.button(pauseCard, "Resume", Place::centre({0, -120}, {520, 110}), "Resume", &pause, "Resume",
+  // Four fingertip-tall buttons 24 units apart under the title, inside the 800-unit card.
+  ui.button(pauseCard, "Resume", Place::centre({0, -150}, {520, 128}), "Resume", &pause, "Resume",
             {}, UiStyle::kGo);
-  ui.button(pauseCard, "PauseRestart", Place::centre({0, 10}, {520, 110}), "Restart", &pause,
+  ui.button(pauseCard, "PauseRestart", Place::centre({0, 2}, {520, 128}), "Restart", &pause,
             "Restart");
-  ui.button(pauseCard, "PauseSettings", Place::centre({0, 140}, {520, 110}), "Settings", &pause,
+  ui.button(pauseCard, "PauseSettings", Place::centre({0, 154}, {520, 128}), "Settings", &pause,
             "Setting", {}, UiStyle::kNeutral);
-  ui.button(pauseCard, "PauseMainMenu", Place::centre({0, 270}, {520, 110}), "Main menu", &pause,
+  ui.button(pauseCard, "PauseMainMenu", Place::centre({0, 306}, {520, 128}), "Main menu", &pause,
             "MainMenu", {}, UiStyle::kNeutral);
-  ui.button(completeCard, "NextLevel", Place::at({0.5f, 1}, {220, -60}, {380, 120}), "Continue",
+  ui.button(completeCard, "NextLevel", Place::at({0.5f, 1}, {220, -60}, {380, 128}), "Continue",
             &levelManager, "NextLevel", {}, UiStyle::kGo);
-  ui.button(completeCard, "CompleteRestart", Place::at({0.5f, 1}, {-220, -60}, {380, 120}),
+  ui.button(completeCard, "CompleteRestart", Place::at({0.5f, 1}, {-220, -60}, {380, 128}),
             "Play again", &pause, "Restart", {}, UiStyle::kNeutral);
-  ui.button(failCard, "FailRestart", Place::at({0.5f, 1}, {-220, -60}, {380, 120}), "Try again",
+  ui.button(failCard, "FailRestart", Place::at({0.5f, 1}, {-220, -60}, {380, 128}), "Try again",
             &pause, "Restart", {}, UiStyle::kGo);
-  ui.button(failCard, "FailMainMenu", Place::at({0.5f, 1}, {220, -60}, {380, 120}), "Main menu",
+  ui.button(failCard, "FailMainMenu", Place::at({0.5f, 1}, {220, -60}, {380, 128}), "Main menu",
             &pause, "MainMenu", {}, UiStyle::kNeutral);
 }
 
@@ -825,7 +833,7 @@ void GamePlayParts::build_cutscene() {
     for (int k = 0; k < 5; ++k)
       cut.dialogueSound.push_back(
           voices[static_cast<std::size_t>(k % 2 == 0 ? 2 : 1) % voices.size()]);
-    ui.button(cutCanvas, "SkipCutscene", Place::at({1, 0}, {-30, 110}, {240, 90}), "Skip", &cut,
+    ui.button(cutCanvas, "SkipCutscene", Place::at({1, 0}, {-30, 110}, {240, 128}), "Skip", &cut,
               "SkipCutScene1", {}, UiStyle::kNeutral);
     // Everything of play stays hidden while the cutscene runs.
     GameObject& playRoot = s.create("PlayObjects");

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Canvas.h"
 #include "game/controls/GameKeys.h"
 #include "game/core/SavedProgress.h"
 #include "game/frontend/StorePages.h"
@@ -11,6 +12,7 @@
 #include "game/scenes/SaveNoticeBuilder.h"
 #include "game/scenes/SceneCheck.h"
 #include "game/scenes/StartupScene.h"
+#include "game/scenes/UiKit.h"
 
 namespace game {
 
@@ -36,6 +38,7 @@ SceneAssets load_assets(const std::string& content_dir) {
 }
 
 void register_scenes(engine::Engine& engine, SceneAssets assets, SceneBuilt on_built) {
+  engine::Canvas::set_default_min_size(UiKit::kMinCanvas);
   // Before the first frame: a copy that waits for another copy's store merges by the game's
   // rules from its first save on.
   if (engine::Prefs* prefs = engine::Prefs::current()) SavedProgress::install_merge_rules(*prefs);

@@ -124,17 +124,21 @@ void build_main_menu(const Screens& m) {
   menu.countingSound = assets.sounds->get(GameSounds::kCoinCount);
   ui.text(m.menuPanel, "Logo", Place::at({0.5f, 0}, {0, 150}, {1400, 200}), "SKIPWAGON", 150,
           UiStyle::kAccent);
-  ui.button(m.menuPanel, "Play", Place::centre({0, 60}, {520, 170}), "PLAY", &menu, "Play", {},
+  ui.button(m.menuPanel, "Play", Place::centre({0, 30}, {520, 170}), "PLAY", &menu, "Play", {},
             UiStyle::kGo);
   const char* row[] = {"Setting", "Rate", "More", "Exit"};
   const char* labels[] = {"Settings", "Rate us", "More games", "Exit"};
-  // The row keeps its distance from the bottom edge (centres 240 units up: 300 below the
+  // The row keeps its distance from the bottom edge (centres 264 units up: 276 below the
   // middle on a 16:9 screen), so on a wide phone screen, whose canvas is shorter, it stays
   // above the video offer in the bottom-left corner instead of running into it.
+  // Their labels on one line: a fingertip-tall button's would be 54 units.
   for (int i = 0; i < 4; ++i)
-    ui.button(m.menuPanel, row[i], Place{{0.5f, 1}, {-495 + 330.0f * i, -240}, {300, 110}},
-              labels[i], &menu, row[i]);
-  ui.button(m.menuPanel, "GetCashBtn", Place::at({0, 1}, {40, -40}, {620, 110}), kWatchVideoLabel,
+    ui.button(m.menuPanel, row[i], Place{{0.5f, 1}, {-495 + 330.0f * i, -264}, {300, 128}},
+              labels[i], &menu, row[i])
+        .game_object()
+        .get_component_in_children<engine::Text>(true)
+        ->set_font_size(46);
+  ui.button(m.menuPanel, "GetCashBtn", Place::at({0, 1}, {40, -40}, {620, 128}), kWatchVideoLabel,
             &menu, "GetCashBtn", {}, UiStyle::kAccent);
 }
 
@@ -161,11 +165,11 @@ void build_garage(const Screens& m) {
   garage.countingSound = assets.sounds->get(GameSounds::kCoinCount);
   garage.popupText = "Not enough coins! Watch a video or finish missions to earn more.";
   title(ui, m.garageUi, "Garage");
-  GameObject& popup = hidden(ui.box(m.garageUi, "Popup", Place::centre({0, -120}, {1000, 260})));
+  GameObject& popup = hidden(ui.box(m.garageUi, "Popup", Place::centre({0, -120}, {1000, 340})));
   popup.add_component<engine::Image>().set_color(UiStyle::kCard);
   m.typing.instructionText =
-      ui.text(popup, "PopupText", Place::centre({0, -30}, {940, 160}), "", 40);
-  ui.button(popup, "PopupDisable", Place::at({0.5f, 1}, {0, -20}, {240, 80}), "OK", &garage,
+      ui.text(popup, "PopupText", Place::centre({0, -60}, {940, 160}), "", 40);
+  ui.button(popup, "PopupDisable", Place::at({0.5f, 1}, {0, -24}, {240, 128}), "OK", &garage,
             "PopupDisable");
   garage.popupPanel = popup;
   const auto& trucks = assets.content->trucks();
@@ -195,28 +199,31 @@ void build_garage(const Screens& m) {
           .game_object();
   garage.priceTruck2->set_active(false);
   garage.priceTruck3->set_active(false);
-  garage.buyBtn1 = ui.button(m.garageUi, "BuyBtn1", Place::at({0.5f, 1}, {0, -80}, {420, 120}),
+  garage.buyBtn1 = ui.button(m.garageUi, "BuyBtn1", Place::at({0.5f, 1}, {0, -80}, {420, 128}),
                              "Buy", &garage, "BuyBtn1", {}, UiStyle::kAccent)
                        .game_object();
-  garage.buyBtn2 = ui.button(m.garageUi, "BuyBtn2", Place::at({0.5f, 1}, {0, -80}, {420, 120}),
+  garage.buyBtn2 = ui.button(m.garageUi, "BuyBtn2", Place::at({0.5f, 1}, {0, -80}, {420, 128}),
                              "Buy", &garage, "BuyBtn2", {}, UiStyle::kAccent)
                        .game_object();
   garage.buyBtn1->set_active(false);
   garage.buyBtn2->set_active(false);
-  garage.selectBtn = ui.button(m.garageUi, "SelectBtn", Place::at({0.5f, 1}, {0, -80}, {420, 120}),
+  garage.selectBtn = ui.button(m.garageUi, "SelectBtn", Place::at({0.5f, 1}, {0, -80}, {420, 128}),
                                "Select", &garage, "SelectBtn", {}, UiStyle::kGo)
                          .game_object();
   // 560 wide: on a 4:3 screen it then ends left of Select, which stands at the middle.
-  garage.getCoinBtn = ui.button(m.garageUi, "GetCoins", Place::at({1, 1}, {-40, -40}, {560, 110}),
+  garage.getCoinBtn = ui.button(m.garageUi, "GetCoins", Place::at({1, 1}, {-40, -40}, {560, 128}),
                                 kWatchVideoLabel, &garage, "GetCashBtn", {}, UiStyle::kAccent)
                           .game_object();
+  // One line across the button, not the fingertip-tall button's 54 units.
+  garage.getCoinBtn->get_component_in_children<engine::Text>(true)->set_font_size(46);
   ui.button(m.garageUi, "TuggleLeft", Place::at({0, 0.5f}, {40, -120}, {150, 200}), "<", &garage,
             "TuggleLeft");
   ui.button(m.garageUi, "TuggleRight", Place::at({1, 0.5f}, {-40, -120}, {150, 200}), ">", &garage,
             "TuggleRight");
-  ui.button(m.garageUi, "Back", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &garage, "Back",
+  ui.button(m.garageUi, "Back", Place::at({0, 0}, {30, 110}, {220, 128}), "Back", &garage, "Back",
             {}, UiStyle::kNeutral);
-  ui.button(m.garageUi, "GarageSetting", Place::at({1, 0}, {-480, 120}, {220, 90}), "Settings",
+  // Beside Back, as on the mission selection: on the right it ran into the title on 4:3.
+  ui.button(m.garageUi, "GarageSetting", Place::at({0, 0}, {274, 110}, {240, 128}), "Settings",
             &garage, "Setting", {}, UiStyle::kNeutral);
 }
 
@@ -251,9 +258,9 @@ void build_mission_selection(const Screens& m) {
   BestTimeWidgets::mission_tiles(ui, levelsUi, tiles);
   ui.button(levelsUi, "LevelsSelect", Place::at({0.5f, 1}, {0, -60}, {460, 130}), "Start",
             &selection, "SelectBtn", {}, UiStyle::kGo);
-  ui.button(levelsUi, "Backbtn", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &selection,
+  ui.button(levelsUi, "Backbtn", Place::at({0, 0}, {30, 110}, {220, 128}), "Back", &selection,
             "Backbtn", {}, UiStyle::kNeutral);
-  ui.button(levelsUi, "LevelsSetting", Place::at({0, 0}, {270, 120}, {220, 90}), "Settings",
+  ui.button(levelsUi, "LevelsSetting", Place::at({0, 0}, {274, 110}, {240, 128}), "Settings",
             &selection, "Setting", {}, UiStyle::kNeutral);
 }
 
@@ -294,23 +301,24 @@ void build_settings(const Screens& m) {
   }
   ui.text(m.settings, "SensitivityLabel", Place::centre({-560, 40}, {400, 70}), "Tilt sensitivity",
           40, UiStyle::kText, engine::TextAlignment::MiddleLeft);
-  auto& sens = ui.slider(m.settings, "Sensitivity", Place::centre({0, 40}, {600, 50}), 0, 4, 2);
+  // A fingertip tall; its bar is drawn a third of that.
+  auto& sens = ui.slider(m.settings, "Sensitivity", Place::centre({0, 40}, {600, 128}), 0, 4, 2);
   sens.add_on_value_changed(controller, "GyroSensitivity");
   controller.sensitivity = sens;
   controller.sliderValue = ui.text(m.settings, "SliderValue", Place::centre({420, 40}, {200, 70}),
                                    "50%", 40, UiStyle::kAccent);
   auto toggle = [&](const char* name, const char* label, const char* arg,
                     float x) -> engine::Image& {
-    ui.button(m.settings, std::string(name) + "Toggle", Place::centre({x, 220}, {340, 120}), label,
+    ui.button(m.settings, std::string(name) + "Toggle", Place::centre({x, 220}, {340, 128}), label,
               &controller, "ButtonInput", std::string(arg), UiStyle::kNeutral);
     return ui.image(m.settings, std::string(name) + "On", Place::centre({x + 130, 190}, {50, 50}),
                     engine::Color::white(), "switch_on");
   };
   controller.sound = toggle("Sound", "Sound", "Sound", -200);
   controller.music = toggle("Music", "Music", "Music", 200);
-  ui.button(m.settings, "BackPress", Place::at({0, 0}, {30, 120}, {220, 90}), "Back", &controller,
+  ui.button(m.settings, "BackPress", Place::at({0, 0}, {30, 110}, {220, 128}), "Back", &controller,
             "BackPress", {}, UiStyle::kNeutral);
-  ui.button(m.settings, "Next", Place::at({1, 1}, {-40, -40}, {320, 120}), "Drive!", &controller,
+  ui.button(m.settings, "Next", Place::at({1, 1}, {-40, -40}, {320, 128}), "Drive!", &controller,
             "ButtonInput", std::string("Next"), UiStyle::kGo);
   controller.totalCoins = coins(ui, m.settings, "SettingsCoins");
   controller.loadingScreen = m.loading;
@@ -337,18 +345,18 @@ void build_exit_panel(const Screens& m) {
   const char* promos[] = {"Bus Depot", "Tow Truck Town", "Street Sweeper"};
   for (int i = 0; i < 3; ++i)
     ui.button(exitCard, std::string("Promo") + std::to_string(i + 1),
-              Place::centre({-400 + 400.0f * i, -60}, {360, 180}), promos[i], &exit, "ButtonInput",
+              Place::centre({-400 + 400.0f * i, -104}, {360, 180}), promos[i], &exit, "ButtonInput",
               i + 1, UiStyle::kButton)
         .game_object()
         .get_component_in_children<engine::Text>(true)
         ->set_font_size(50);  // two lines of a title fit the tile
-  ui.button(exitCard, "View", Place::centre({0, 100}, {460, 90}), "All our games", &exit, "View",
+  ui.button(exitCard, "View", Place::centre({0, 80}, {460, 128}), "All our games", &exit, "View",
             {}, UiStyle::kNeutral);
-  ui.button(exitCard, "ExitGame", Place::at({0.5f, 1}, {-200, -40}, {340, 110}), "Quit", &exit,
+  ui.button(exitCard, "ExitGame", Place::at({0.5f, 1}, {-200, -40}, {340, 128}), "Quit", &exit,
             "Exit", {}, UiStyle::kDanger);
-  ui.button(exitCard, "ExitBack", Place::at({0.5f, 1}, {200, -40}, {340, 110}), "Stay", &exit,
+  ui.button(exitCard, "ExitBack", Place::at({0.5f, 1}, {200, -40}, {340, 128}), "Stay", &exit,
             "Back", {}, UiStyle::kGo);
-  ui.button(m.exitPanel, "ExitSetting", Place::at({1, 0}, {-480, 120}, {220, 90}), "Settings",
+  ui.button(m.exitPanel, "ExitSetting", Place::at({1, 0}, {-480, 110}, {240, 128}), "Settings",
             &exit, "Setting", {}, UiStyle::kNeutral);
 }
 

@@ -30,6 +30,11 @@ class UiKit {
     }
   };
 
+  // The narrowest canvas (units) the screens are laid out for, a 4:3 screen's: a window stood
+  // up scales every canvas down to this width instead of squeezing what is anchored to the two
+  // sides into each other (register_scenes makes it every canvas's floor).
+  static constexpr engine::Vec2 kMinCanvas{1664.0f, 0.0f};
+
   explicit UiKit(engine::Scene& scene) : scene_(scene) {}
 
   engine::GameObject& canvas(const std::string& name, int sort_order = 0);

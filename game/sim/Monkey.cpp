@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "game/controls/ControlLayoutEditor.h"
 
 namespace game {
 namespace {
@@ -56,9 +58,24 @@ Monkey::Status Monkey::update() {
   if (status_ != Status::Running) return status_;
   if (engine_.active_scene()) scenes_.insert(engine_.active_scene()->name());
   const double t = now();
+  if (check_layout_) {
+    // The frame after the release: the editor has laid the stand-ins out again.
+    check_layout_ = false;
+    const auto editor = engine_.find_object_of_type<ControlLayoutEditor>();
+    if (editor && editor->game_object().active_in_hierarchy()) {
+      ++layout_checks_;
+      if (std::string hidden = hidden_in_layout_mode(editor->game_object()); !hidden.empty()) {
+        failure_ = "in the layout mode, after press " + std::to_string(pressed_) + ": " + hidden;
+        status_ = Status::Failed;
+        release_all();
+        return status_;
+      }
+    }
+  }
   if (held_at_ && t >= release_at_) {
     pointer_.up(*held_at_);
     held_at_.reset();
+    check_layout_ = true;
     // The release is a click that may change the screen (the main menu's Exit opens the exit
     // panel with its Quit where another button was): the next press is chosen on the screen
     // after it, never in the same frame.
@@ -112,7 +129,8 @@ Monkey::Status Monkey::update() {
         for (const std::string& s : scenes_) seen += (seen.empty() ? "" : ", ") + s;
         out_ << "monkey: " << pressed_ << " presses (" << taps_ << " taps, " << holds_ << " holds, "
              << keys_ << " keys, " << idle_ << " with nothing to press), " << turns_
-             << " autopilot turns, " << finished_ << " played to the end; scenes " << seen
+             << " autopilot turns, " << finished_ << " played to the end; " << layout_checks_
+             << " presses in the layout mode, no control hidden; scenes " << seen
              << "; back at the main menu\n";
         status_ = Status::Succeeded;
         break;
@@ -188,6 +206,40 @@ bool Monkey::tap(const std::string& text) {
   held_at_ = found.centre;
   release_at_ = now();
   return true;
+}
+
+std::string Monkey::hidden_in_layout_mode(const engine::GameObject& mode) const {
+  struct Shown {
+    const engine::Selectable* control;
+    engine::Rect r;  // window pixels
+  };
+  std::vector<Shown> shown;
+  // The layout mode's own controls: the screen it was opened from lies hidden under its backdrop.
+  auto in_mode = [&](const engine::GameObject& o) {
+    for (const engine::GameObject* p = &o; p; p = p->parent())
+      if (p == &mode) return true;
+    return false;
+  };
+  for (const engine::Selectable* s : engine_.find_objects_of_type<engine::Selectable>()) {
+    if (!s->accepts_input() || !in_mode(s->game_object())) continue;
+    const engine::Canvas* canvas = engine::UiSystem::canvas_of(s->game_object());
+    if (canvas) shown.push_back({s, canvas->canvas_to_screen(s->rect())});
+  }
+  const engine::Vec2 screen = pointer_.ui().screen_size();
+  auto name = [](const Shown& s) { return s.control->game_object().name(); };
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const engine::Rect& a = shown[i].r;
+    if (a.x < -0.5f || a.y < -0.5f || a.x + a.w > screen.x + 0.5f || a.y + a.h > screen.y + 0.5f)
+      return name(shown[i]) + " leaves the screen";
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      const engine::Rect& b = shown[j].r;
+      if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+        return name(shown[i]) + " and " + name(shown[j]) + " overlap";
+    }
+    if (pointer_.ui().hit_test(a.center()) != shown[i].control)
+      return name(shown[i]) + " is not reached by a tap at its centre";
+  }
+  return {};
 }
 
 bool Monkey::at_main_menu() {

@@ -28,7 +28,9 @@ namespace game {
 // presses it finds its way back to the main menu as a player would (skip, confirm, pause,
 // back, Esc) and succeeds there; no way back within kReturnSeconds is a failure. Call
 // update() once before every frame. The only control it never presses is the exit panel's
-// quit, which would end the run.
+// quit, which would end the run. In the controls' layout mode, after every press it checks that
+// no control is hidden: each is whole on screen, apart from every other and reached by a tap
+// at its centre; the first that is not fails the run.
 class Monkey {
  public:
   enum class Status { Running, Succeeded, Failed };
@@ -54,6 +56,8 @@ class Monkey {
   void release_all();
   bool tap(const std::string& binding);
   bool at_main_menu();
+  // In the layout mode: the first control hidden, off screen or under another; empty if none.
+  std::string hidden_in_layout_mode(const engine::GameObject& mode) const;
   double now() const { return engine_.unscaled_time(); }
   double uniform(double lo, double hi) { return std::uniform_real_distribution<>(lo, hi)(rng_); }
 
@@ -70,6 +74,8 @@ class Monkey {
   Phase phase_ = Phase::Pressing;
   std::string failure_;
   int pressed_ = 0, taps_ = 0, holds_ = 0, keys_ = 0, idle_ = 0, turns_ = 0, finished_ = 0;
+  int layout_checks_ = 0;      // presses in the layout mode checked after
+  bool check_layout_ = false;  // a press was released: check the screen it leaves
   std::set<std::string> scenes_;
   double next_ = 0.0;
   double return_deadline_ = 0.0;

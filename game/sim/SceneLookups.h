@@ -40,6 +40,12 @@ struct SceneLookups {
   std::string rating_shown = "active LevelComplete.rateUsPanel true";
   std::string completion_shown = "active LevelComplete.levelComplete true";
   std::string failure_shown = "active TruckHealthAndFuel.gameOverPanel true";
+  // The way into a mission, as the scripts' open-mission and start-mission take it.
+  std::string consent_pending = "pref TermsShown 0";  // the consent question will be asked
+  std::string consent_shown = "active UserConsentManager.TermsPanel true";
+  std::string menu_loaded = "scene MainMenu";
+  std::string mission_loaded = "scene GamePlay";
+  std::string briefing_shown = "active ObjectivesScript.objectivePanelLevel1 true";
 
   // The bindings the autopilot presses, by what each step means.
   std::string consent_yes = "UserConsentManager.OnClickYes";

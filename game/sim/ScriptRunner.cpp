@@ -25,10 +25,19 @@ namespace {
 
 constexpr double kSlack = 1e-9;  // s, for sums of frame steps
 
+constexpr int kIncludeDepth = 8;   // includes within includes, before a loop is assumed
+constexpr int kBriefingPages = 4;  // the most pages a briefing has
+
 bool lets_time_pass(const std::string& verb) {
   return verb == "tap" || verb == "hold" || verb == "key" || verb == "wait" ||
          verb == "wait-until" || verb == "drive-to-destination" || verb == "play-mission" ||
-         verb == "restart";
+         verb == "restart" || verb == "tap-if" || verb == "open-mission" ||
+         verb == "skip-cutscene" || verb == "confirm-briefing" || verb == "start-mission";
+}
+
+bool whole_number(const std::string& text, int& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size() && !text.empty();
 }
 
 }  // namespace
@@ -114,6 +123,25 @@ bool ScriptRunner::parse_line(Command& c, std::string& why) const {
     return false;
   }
   if (verb == "tap") return count(2, "tap BINDING") && binding_at(1);
+  if (verb == "tap-if") return count(2, "tap-if BINDING") && binding_at(1);
+  if (verb == "open-mission" || verb == "start-mission") {
+    const std::string form = verb + " N [truck T]";
+    if ((w.size() != 2 && w.size() != 4) || (w.size() == 4 && w[2] != "truck")) {
+      why = "expected: " + form;
+      return false;
+    }
+    if (!whole_number(w[1], c.mission) || c.mission < 1) {
+      why = "'" + w[1] + "' is not a mission number (counted from 1)";
+      return false;
+    }
+    if (w.size() == 4 && (!whole_number(w[3], c.truck) || c.truck < 1)) {
+      why = "'" + w[3] + "' is not a truck number (counted from 1)";
+      return false;
+    }
+    return true;
+  }
+  if (verb == "skip-cutscene") return count(1, "skip-cutscene");
+  if (verb == "confirm-briefing") return count(1, "confirm-briefing");
   if (verb == "hold") return count(3, "hold BINDING SECONDS") && binding_at(1) && seconds_at(2);
   if (verb == "key") {
     if (!count(3, "key NAME SECONDS") || !seconds_at(2)) return false;
@@ -175,27 +203,43 @@ bool ScriptRunner::parse_line(Command& c, std::string& why) const {
 bool ScriptRunner::load(const std::string& text, const std::string& name) {
   name_ = name;
   commands_.clear();
+  bool time_passed = false;
+  return load_lines(text, name, 0, time_passed);
+}
+
+bool ScriptRunner::load_lines(const std::string& text, const std::string& name, int depth,
+                              bool& time_passed) {
   std::istringstream in(text);
   std::string line;
   int number = 0;
-  bool time_passed = false;
   while (std::getline(in, line)) {
     ++number;
     Command c;
+    c.file = name;
     c.line = number;
     c.text = line;
     while (!c.text.empty() && (c.text.back() == '\r' || c.text.back() == ' ')) c.text.pop_back();
-    std::string why;
-    if (!ScriptTokens::split(line, c.words, why) || (!c.words.empty() && !parse_line(c, why))) {
+    auto refuse = [&](const std::string& why) {
       error_ = name + ":" + std::to_string(number) + ": " + c.text + " — " + why;
       return false;
-    }
+    };
+    std::string why;
+    if (!ScriptTokens::split(line, c.words, why)) return refuse(why);
     if (c.words.empty()) continue;
-    if (c.words[0] == "pref" && time_passed) {
-      error_ = name + ":" + std::to_string(number) + ": " + c.text +
-               " — pref sets up the stored state and must come before the first wait";
-      return false;
+    if (c.words[0] == "include") {
+      if (c.words.size() != 2) return refuse("expected: include FILE");
+      if (depth >= kIncludeDepth) return refuse("includes nest too deep (an include loop?)");
+      const auto path = (std::filesystem::path(name).parent_path() / c.words[1]).string();
+      std::ifstream file(path);
+      if (!file) return refuse("cannot read " + path);
+      std::stringstream ss;
+      ss << file.rdbuf();
+      if (!load_lines(ss.str(), path, depth + 1, time_passed)) return false;
+      continue;
     }
+    if (!parse_line(c, why)) return refuse(why);
+    if (c.words[0] == "pref" && time_passed)
+      return refuse("pref sets up the stored state and must come before the first wait");
     if (lets_time_pass(c.words[0])) time_passed = true;
     commands_.push_back(std::move(c));
   }
@@ -212,7 +256,7 @@ bool ScriptRunner::check_scenes(const engine::Engine& engine) {
     std::string names;
     for (int i = 0; i < engine.scene_count_in_build(); ++i)
       names += (i ? ", " : "") + engine.scene_name_at(i);
-    error_ = name_ + ":" + std::to_string(c.line) + ": " + c.text + " — the game has no scene '" +
+    error_ = c.file + ":" + std::to_string(c.line) + ": " + c.text + " — the game has no scene '" +
              name + "'; its scenes are " + names;
     return false;
   }
@@ -236,7 +280,7 @@ void ScriptRunner::apply_setup() {
 
 void ScriptRunner::fail(const Command& c, const std::string& found) {
   ++failures_;
-  err_ << name_ << ":" << c.line << ": " << c.text << " — found " << found << "\n";
+  err_ << c.file << ":" << c.line << ": " << c.text << " — found " << found << "\n";
   err_.flush();
 }
 
@@ -302,8 +346,12 @@ bool ScriptRunner::begin(const Command& c) {
     }
     return false;
   }
-  if (verb == "tap" || verb == "hold") {
+  if (verb == "open-mission" || verb == "skip-cutscene" || verb == "confirm-briefing" ||
+      verb == "start-mission")
+    return expand(c);
+  if (verb == "tap" || verb == "hold" || verb == "tap-if") {
     const auto found = ButtonLocator::find(*c.binding, pointer_->ui(), *lookups_);
+    if (!found.ok() && verb == "tap-if") return false;
     if (!found.ok()) {
       fail(c, found.error);
       pc_ = commands_.size() - 1;  // a press that cannot happen ends the script
@@ -311,7 +359,7 @@ bool ScriptRunner::begin(const Command& c) {
     }
     pointer_->down(found.centre);
     release_at_ = found.centre;
-    until_ = verb == "tap" ? now : now + c.seconds;
+    until_ = verb == "hold" ? now + c.seconds : now;
     return true;
   }
   if (verb == "key") {
@@ -341,10 +389,69 @@ bool ScriptRunner::begin(const Command& c) {
   return false;
 }
 
+bool ScriptRunner::expand(const Command& c) {
+  const SceneLookups& l = *lookups_;
+  // A lookup that is no condition holds nothing (its steps are then left out).
+  auto holds = [&](const std::string& condition) {
+    std::string why;
+    const auto parsed = Condition::parse(condition, why);
+    return parsed && parsed->check(context()).held;
+  };
+  std::vector<std::string> steps;
+  const std::string& verb = c.words[0];
+  const bool start = verb == "start-mission";
+  if (verb == "open-mission" || start) {
+    if (holds(l.consent_pending)) {
+      steps.push_back("wait-until " + l.consent_shown + " 5");
+      steps.push_back("tap " + l.consent_yes);
+    }
+    steps.push_back("wait-until " + l.menu_loaded + " 15");
+    steps.insert(steps.end(), {"wait 1", "tap " + l.menu_play, "wait 1"});
+    for (int t = 1; t < c.truck; ++t) steps.insert(steps.end(), {"tap " + l.garage_next, "wait 1"});
+    steps.insert(steps.end(),
+                 {"tap " + l.garage_select, "wait 1",
+                  "tap " + l.selection_mission + "(" + std::to_string(c.mission) + ")", "wait 1",
+                  "tap " + l.selection_start, "wait-until " + l.mission_loaded + " 20"});
+  }
+  if (verb == "skip-cutscene" || start) {
+    steps.insert(steps.end(),
+                 {"wait 1", "tap-if " + l.skip_cutscene, "tap-if " + l.skip_timeline_cutscene,
+                  "wait-until " + l.briefing_shown + " 10"});
+  }
+  if (start) steps.push_back("confirm-briefing");
+  // One page at a time: whether another follows shows only once this one is confirmed.
+  std::vector<Command> expanded;
+  if (verb == "confirm-briefing") {
+    if (c.page >= kBriefingPages || !holds(l.briefing_shown)) return false;
+    steps = {"wait 1", "tap " + l.briefing_confirm, "confirm-briefing"};
+  }
+  for (const std::string& step : steps) {
+    Command s;
+    s.file = c.file;
+    s.line = c.line;
+    s.text = c.text + " (" + step + ")";
+    std::string why;
+    if (!ScriptTokens::split(step, s.words, why) || !parse_line(s, why)) {
+      fail(c, "a step the game's lookups make cannot run: " + step + ": " + why);
+      pc_ = commands_.size() - 1;
+      return false;
+    }
+    if (step == "confirm-briefing") {
+      s.text = c.text;
+      s.page = verb == "confirm-briefing" ? c.page + 1 : 0;
+    }
+    expanded.push_back(std::move(s));
+  }
+  commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(pc_) + 1,
+                   std::make_move_iterator(expanded.begin()),
+                   std::make_move_iterator(expanded.end()));
+  return false;
+}
+
 bool ScriptRunner::advance(const Command& c) {
   const std::string& verb = c.words[0];
   const double now = engine_->unscaled_time();
-  if (verb == "tap" || verb == "hold") {
+  if (verb == "tap" || verb == "hold" || verb == "tap-if") {
     if (!release_at_) return false;  // released before the last frame: its effects are in
     if (now + kSlack < until_) return true;
     pointer_->up(*release_at_);

@@ -40,9 +40,22 @@ namespace game {
 //                                    script goes on (`expect pressable BINDING false` checks
 //                                    that a tap would not reach a button)
 //   state                            print the state JSON now
-// A tap, hold, wait-until, drive-to-destination or play-mission that fails ends the script.
-// Every failure is reported as "FILE:LINE: the line — found ...". Call update() once before
-// every frame.
+//   tap-if BINDING                   tap the button if a tap would reach it, else go on
+// The way into a mission as a player takes it, with one second between screens (SceneLookups
+// names the screens and buttons):
+//   open-mission N [truck T]         answer the consent question if it is asked, open the
+//                                    garage from the main menu, show truck T (counted from 1;
+//                                    the truck shown first when not given) and select it,
+//                                    choose mission N and start it; ends once its scene loads
+//   skip-cutscene                    skip the mission's cutscene if one plays, and wait for
+//                                    the briefing
+//   confirm-briefing                 confirm the briefing's pages until it closes
+//   start-mission N [truck T]        open-mission, skip-cutscene and confirm-briefing: the
+//                                    mission is under way
+//   include FILE                     the lines of FILE (beside this script) in its place
+// A tap, hold, wait-until, drive-to-destination or play-mission that fails ends the script,
+// and so does a step of the commands that expand into them. Every failure is reported as
+// "FILE:LINE: the line — found ...". Call update() once before every frame.
 class ScriptRunner {
  public:
   // Restart: the game must be ended and started again; attach() the new one, then go on.
@@ -76,14 +89,21 @@ class ScriptRunner {
 
  private:
   struct Command {
+    std::string file;  // the script or included file it is written in
     int line;
     std::string text;
     std::vector<std::string> words;
     std::optional<Condition> condition;
     std::optional<ButtonLocator::Binding> binding;
     double seconds = 0.0;
+    int mission = 0, truck = 1;  // open-mission, start-mission
+    int page = 0;                // confirm-briefing: pages confirmed so far
   };
   bool parse_line(Command& c, std::string& why) const;
+  // Reads `text` (named `name`) into commands_, following includes `depth` deep.
+  bool load_lines(const std::string& text, const std::string& name, int depth, bool& time_passed);
+  // The steps a journey command stands for, put in its place: false when there are none.
+  bool expand(const Command& c);
   void apply_pref(const Command& c);
   // `set`: false with what was wrong in `why`.
   bool apply_set(const Command& c, std::string& why);

@@ -1,6 +1,12 @@
 // Draws the game's icon, a garbage truck on a green tile, as PNGs in the freedesktop icon
-// theme layout: <out>/<n>x<n>/apps/<name>.png for each size asked for. Run by the build, so the
-// icon is the project's own drawing and needs no image file in the repository.
+// theme layout: <out>/<n>x<n>/apps/<name>.png for each size asked for; or one PNG at a path
+// (`--png FILE SIZE [full-bleed]`, the browser build's icons). Run by the build, so the icon is
+// the project's own drawing and needs no image file in the repository.
+//
+// The full-bleed picture fills the whole square with the tile's green and keeps the truck
+// inside the central circle of 40 % of the size's radius: the part every launcher's mask
+// (circle, squircle, rounded square) leaves, as a web app's maskable icon and Apple's touch
+// icon (which the home screen rounds itself) need.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -44,16 +50,31 @@ void over(Rgba& dst, Rgba src) {
   dst.a = a;
 }
 
+Rgba tile_green(float y) {
+  return {0.16f + 0.10f * (1 - y), 0.52f + 0.12f * (1 - y), 0.32f + 0.06f * (1 - y), 1};
+}
+
+// The truck's drawing fits a circle of radius 0.51 about the centre; scaled by this it fits
+// the maskable safe circle of 0.40.
+constexpr float kFullBleedScale = 0.76f;
+
 // The colour of one sample point, painted back to front.
-Rgba sample(float x, float y) {
+Rgba sample(float x, float y, bool full_bleed) {
   Rgba c{0, 0, 0, 0};
   auto paint = [&](float d, Rgba colour) {
     if (d < 0) over(c, colour);
   };
-  // The tile, lighter at the top.
-  paint(rounded_box(x, y, 0.03f, 0.03f, 0.97f, 0.97f, 0.2f),
-        {0.16f + 0.10f * (1 - y), 0.52f + 0.12f * (1 - y), 0.32f + 0.06f * (1 - y), 1});
-  paint(rounded_box(x, y, 0.03f, 0.76f, 0.97f, 0.97f, 0.2f), hex(0x2f3a3f));  // the road
+  if (full_bleed) {
+    // The green everywhere, the road across the whole width, the rest drawn smaller.
+    paint(-1.0f, tile_green(y));
+    x = 0.5f + (x - 0.5f) / kFullBleedScale;
+    y = 0.5f + (y - 0.5f) / kFullBleedScale;
+    paint(rounded_box(x, y, -1.0f, 0.76f, 2.0f, 2.0f, 0.0f), hex(0x2f3a3f));
+  } else {
+    // The tile, lighter at the top.
+    paint(rounded_box(x, y, 0.03f, 0.03f, 0.97f, 0.97f, 0.2f), tile_green(y));
+    paint(rounded_box(x, y, 0.03f, 0.76f, 0.97f, 0.97f, 0.2f), hex(0x2f3a3f));  // the road
+  }
   paint(rounded_box(x, y, 0.10f, 0.83f, 0.26f, 0.86f, 0.015f), hex(0xe8e2c8));
   paint(rounded_box(x, y, 0.42f, 0.83f, 0.58f, 0.86f, 0.015f), hex(0xe8e2c8));
   paint(rounded_box(x, y, 0.74f, 0.83f, 0.90f, 0.86f, 0.015f), hex(0xe8e2c8));
@@ -72,7 +93,7 @@ Rgba sample(float x, float y) {
   return c;
 }
 
-std::vector<unsigned char> draw(int n) {
+std::vector<unsigned char> draw(int n, bool full_bleed) {
   constexpr int kSub = 4;  // kSub² samples per pixel: smooth edges even at 16 pixels
   std::vector<unsigned char> px(static_cast<std::size_t>(n) * n * 4);
   for (int j = 0; j < n; ++j)
@@ -80,7 +101,8 @@ std::vector<unsigned char> draw(int n) {
       float r = 0, g = 0, b = 0, a = 0;
       for (int sj = 0; sj < kSub; ++sj)
         for (int si = 0; si < kSub; ++si) {
-          const Rgba s = sample((i + (si + 0.5f) / kSub) / n, (j + (sj + 0.5f) / kSub) / n);
+          const Rgba s =
+              sample((i + (si + 0.5f) / kSub) / n, (j + (sj + 0.5f) / kSub) / n, full_bleed);
           r += s.r * s.a;
           g += s.g * s.a;
           b += s.b * s.a;
@@ -101,23 +123,44 @@ std::vector<unsigned char> draw(int n) {
 
 }  // namespace
 
+int size_of(const char* program, const char* text) {
+  const int n = std::atoi(text);
+  if (n < 8 || n > 1024) {
+    std::fprintf(stderr, "%s: size %s is not between 8 and 1024\n", program, text);
+    return 0;
+  }
+  return n;
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[1]) == "--png") {
+    const int n = size_of(argv[0], argv[3]);
+    const bool full_bleed = argc > 4 && std::string(argv[4]) == "full-bleed";
+    if (!n || (argc > 4 && !full_bleed) || argc > 5) {
+      std::fprintf(stderr, "usage: %s --png FILE SIZE [full-bleed]\n", argv[0]);
+      return 2;
+    }
+    const auto px = draw(n, full_bleed);
+    if (!stbi_write_png(argv[2], n, n, 4, px.data(), n * 4)) {
+      std::fprintf(stderr, "%s: could not write %s\n", argv[0], argv[2]);
+      return 1;
+    }
+    return 0;
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s OUT_DIR NAME SIZE...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUT_DIR NAME SIZE... | --png FILE SIZE [full-bleed]\n",
+                 argv[0]);
     return 2;
   }
   const std::filesystem::path out = argv[1];
   const std::string name = argv[2];
   for (int k = 3; k < argc; ++k) {
-    const int n = std::atoi(argv[k]);
-    if (n < 8 || n > 1024) {
-      std::fprintf(stderr, "%s: size %s is not between 8 and 1024\n", argv[0], argv[k]);
-      return 2;
-    }
+    const int n = size_of(argv[0], argv[k]);
+    if (!n) return 2;
     const auto dir = out / (std::to_string(n) + "x" + std::to_string(n)) / "apps";
     std::filesystem::create_directories(dir);
     const auto file = (dir / (name + ".png")).string();
-    const auto px = draw(n);
+    const auto px = draw(n, false);
     if (!stbi_write_png(file.c_str(), n, n, 4, px.data(), n * 4)) {
       std::fprintf(stderr, "%s: could not write %s\n", argv[0], file.c_str());
       return 1;

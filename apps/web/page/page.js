@@ -1,7 +1,10 @@
-// The page around skipwagon.js: checks for WebGL2 before anything is downloaded, shows a
-// loading bar while the files arrive, asks for fullscreen, the landscape lock and (on iOS) the
-// motion sensor from the first tap, and shows the "turn your phone" overlay in portrait. The
-// game reads `window.skipwagonPage` each frame (engine/platform/web) and calls back into it.
+// The page around skipwagon.js: checks for WebGL2 before anything is downloaded, downloads the
+// game's script, wasm and data itself (a loading bar over all their bytes and the compile),
+// asks for fullscreen, the landscape lock and (on iOS) the motion sensor from the first tap,
+// and shows the "turn your phone" overlay in portrait. Once the game runs it registers the
+// service worker (sw.js: the build kept for offline play), and at the main menu it offers
+// installing and a new version when one is ready. The game reads `window.skipwagonPage` each
+// frame (engine/platform/web, apps/web/main.cpp) and calls back into it.
 'use strict';
 (function () {
   const $ = (id) => document.getElementById(id);
@@ -10,17 +13,36 @@
 
   // ?ratio=N caps the drawing buffer's pixels per CSS pixel lower than the game's own cap of 2
   // (slow GPUs, and the tests' software renderer).
-  const askedRatio = Number(new URLSearchParams(location.search).get('ratio'));
+  const query = new URLSearchParams(location.search);
+  const askedRatio = Number(query.get('ratio'));
+  // The build's version and the sizes of its large files (index.html, from scripts/web-site.js).
+  const build = window.skipwagonBuild || { version: '', sizes: {} };
+  const versioned = (name) => (build.version ? `${name}?v=${build.version}` : name);
+  const installed = ['fullscreen', 'standalone'].some((m) => window.matchMedia(`(display-mode: ${m})`).matches) ||
+    navigator.standalone === true;
 
   const page = {
     maxPixelRatio: askedRatio > 0 ? askedRatio : 0,
+    version: build.version,
+    // The render quality level ('low', 'medium', 'high') and the 3D view's resolution scale
+    // the frame budget set (1: the drawing buffer's full size, down to 0.5), written by the
+    // game; `dynamicScale` false (?scale=off, or setDynamicScale(false)) holds the scale at 1.
+    quality: null,
+    resolutionScale: 1,
+    dynamicScale: query.get('scale') !== 'off',
+    setDynamicScale(on) { page.dynamicScale = !!on; },
+    menu: false,         // the main menu is on screen (the page's own buttons show there)
+    updateReady: false,  // a new build is installed and waits for the next start
     portrait: false,     // a phone held upright: the game pauses, the overlay asks to turn it
     tiltRefused: false,  // the player said no to the motion sensor (iOS)
     started: false,
     ready() {
       page.started = true;
+      showProgress(1);
       $('loading').classList.add('hidden');
       canvas.focus();
+      keepOffline();
+      setInterval(watchMenu, 500);
     },
     fatal(text) {
       $('loading').classList.add('hidden');
@@ -77,7 +99,7 @@
     gestureEvents.forEach((t) => window.removeEventListener(t, firstGesture, true));
     const root = document.documentElement;
     const fs = root.requestFullscreen || root.webkitRequestFullscreen;
-    if (fs && touchDevice) {
+    if (fs && touchDevice && !installed) {  // opened from the home screen it is full screen
       Promise.resolve(fs.call(root, { navigationUI: 'hide' }))
         .then(() => screen.orientation && screen.orientation.lock &&
                     screen.orientation.lock('landscape'))
@@ -149,30 +171,209 @@
     return;
   }
 
-  // Emscripten reports the packaged data's download as "Downloading data... (got/total)".
-  function setStatus(text) {
-    const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-    if (m) {
-      const share = Number(m[1]) / Number(m[2]);
-      $('bar-fill').style.width = Math.round(20 + 75 * share) + '%';
-      $('loading-text').textContent = 'Loading… ' + Math.round(share * 100) + ' %';
-    } else if (text) {
-      $('loading-text').textContent = 'Starting…';
+  // The bar: the bytes of the script, wasm and data received, against their sizes as built
+  // (index.html knows them: a compressed response's length says nothing of its decoded size),
+  // then the compile. It reads 100 % only once the game runs.
+  const total = Object.values(build.sizes).reduce((a, b) => a + b, 0);
+  let received = 0;
+  let compiled = false;
+  function showProgress(done) {
+    const bytes = total > 0 ? Math.min(1, received / total) : 0;
+    const share = done === 1 ? 1 : Math.min(0.99, 0.9 * bytes + (compiled ? 0.05 : 0));
+    $('bar-fill').style.width = Math.round(100 * share) + '%';
+    $('loading-text').textContent = done === 1 ? 'Loading… 100 %'
+      : bytes >= 1 ? (compiled ? 'Starting… ' : 'Preparing… ') + Math.floor(share * 100) + ' %'
+      : 'Loading… ' + Math.floor(share * 100) + ' %';
+  }
+
+  // One file, counted as its bytes arrive.
+  async function download(name) {
+    const response = await fetch(versioned(name), { credentials: 'same-origin' });
+    if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
+    if (!response.body || !response.body.getReader) {
+      const whole = new Uint8Array(await response.arrayBuffer());
+      received += whole.length;
+      showProgress();
+      return whole;
+    }
+    const reader = response.body.getReader();
+    const parts = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      length += value.length;
+      received += value.length;
+      showProgress();
+    }
+    const out = new Uint8Array(length);
+    let at = 0;
+    for (const p of parts) {
+      out.set(p, at);
+      at += p.length;
+    }
+    return out;
+  }
+
+  const failed = () => page.fatal(navigator.onLine === false
+    ? 'The game could not be downloaded: this device is offline. Connect and reload.'
+    : 'The game could not be downloaded. Check the connection and reload.');
+  function startGame() {
+    const wasm = download('skipwagon.wasm').then((bytes) => WebAssembly.compile(bytes)).then((module) => {
+      compiled = true;
+      showProgress();
+      return module;
+    });
+    const data = download('skipwagon.data');
+    const script = download('skipwagon.js');
+    window.Module = {
+      canvas,
+      print: (t) => console.log(t),
+      printErr: (t) => console.warn(t),
+      onAbort: (what) => page.fatal('The game stopped with an error (' + what + '). Reload the page to try again.'),
+      // The wasm compiled above, as soon as its bytes were in (beside the other downloads).
+      instantiateWasm(imports, receive) {
+        wasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((e) => {
+            console.warn('skipwagon: the game could not start: ' + e);
+            failed();
+          });
+        return {};
+      },
+      locateFile: (name) => versioned(name),
+    };
+    showProgress();
+    // The game starts once this tab knows whether it saves (see storeLock below).
+    const storeKnown = new Promise((resolve) => storeLock(page, resolve));
+    Promise.all([script, data, storeKnown]).then(([code, bytes]) => {
+      // The packaged data, already here: the script takes it instead of downloading it again.
+      Module.getPreloadedPackage = () => bytes.buffer;
+      const s = document.createElement('script');
+      s.textContent = new TextDecoder().decode(code);
+      document.body.appendChild(s);
+    }, (e) => {
+      console.warn('skipwagon: ' + e);
+      failed();
+    });
+    wasm.catch(() => {});  // reported by instantiateWasm, or by the failed downloads above
+  }
+
+  // ---- Offline play, updates, installing ----------------------------------------------------
+
+  // The builds kept for offline play (sw.js): each complete cache holds its build's note,
+  // {version, installed}. Newest first; none where there is no worker.
+  async function keptBuilds() {
+    if (!window.caches) return [];
+    const out = [];
+    for (const name of await caches.keys()) {
+      if (!name.startsWith('skipwagon-')) continue;
+      const found = await (await caches.open(name)).match(new URL('build-note', location.href).href);
+      if (found) out.push({ name, ...(await found.json()) });
+    }
+    return out.sort((a, b) => b.installed - a.installed);
+  }
+
+  // After the game runs and whenever a worker finished installing: a build newer than this
+  // one, complete in its cache, is what the next start opens (the menu says so); builds older
+  // than this one are no longer needed (a worker's activation removes them too, but it waits
+  // for every page of the worker before it).
+  async function reviewBuilds() {
+    const kept = await keptBuilds().catch(() => []);
+    const mine = kept.find((b) => b.version === build.version);
+    page.updateReady = kept.length > 0 && kept[0].version !== build.version &&
+      (!mine || kept[0].installed > mine.installed);
+    if (mine) {
+      for (const b of kept) if (b.installed < mine.installed) caches.delete(b.name).catch(() => {});
+    }
+    watchMenu();
+  }
+
+  // Registered once the game runs, so its install (which fetches the build again, from the
+  // HTTP cache where the host allows) never competes with the game's own downloads.
+  let registration = null;
+  let lastCheck = 0;
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then((r) => {
+      registration = r;
+      const settled = () => {
+        reviewBuilds();
+        // This page's own build waiting behind an older worker takes over now (no reload:
+        // the page is the new build already).
+        if (r.waiting && page.updateReady === false) r.waiting.postMessage('activate');
+      };
+      r.addEventListener('updatefound', () => {
+        const worker = r.installing;
+        if (worker) worker.addEventListener('statechange', () => worker.state === 'installed' && settled());
+      });
+      settled();
+      checkForUpdate();
+    }, (e) => console.warn('skipwagon: no offline play: ' + e));
+    window.addEventListener('online', () => checkForUpdate(true));
+  }
+  // In the background: at the start, back online, and at the menu at most once a minute.
+  function checkForUpdate(now) {
+    if (!registration || (!now && Date.now() - lastCheck < 60000)) return;
+    lastCheck = Date.now();
+    registration.update().catch(() => {});
+  }
+
+  let installPrompt = null;
+  const stored = (() => {
+    try {
+      return JSON.parse(localStorage.getItem('skipwagon.page') || '{}') || {};
+    } catch (e) {
+      return {};
+    }
+  })();
+  function remember(key) {
+    stored[key] = 1;
+    try {
+      localStorage.setItem('skipwagon.page', JSON.stringify(stored));
+    } catch (e) { /* storage refused: asked again next time */ }
+  }
+  window.addEventListener('beforeinstallprompt', (e) => {
+    e.preventDefault();  // the menu's own button asks, once
+    if (stored.installAsked || installed) return;
+    installPrompt = e;
+    watchMenu();
+  });
+  window.addEventListener('appinstalled', () => {
+    installPrompt = null;
+    remember('installAsked');
+    watchMenu();
+  });
+  $('install').addEventListener('click', () => {
+    const prompt = installPrompt;
+    installPrompt = null;
+    remember('installAsked');
+    watchMenu();
+    if (prompt) prompt.prompt().catch(() => {});
+  });
+  // The new build's page comes from its cache at once (sw.js opens the newest).
+  $('update').addEventListener('click', () => location.reload());
+  // iOS has no install event: Safari adds a page to the home screen from its Share menu.
+  const iosSafari = /iP(hone|od|ad)/.test(navigator.userAgent) ||
+    (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1);
+
+  // The page's buttons show on the main menu only (the game draws everything else itself).
+  function watchMenu() {
+    if (!page.started) return;
+    const play = window.skipwagonButton('MainMenu.Play');
+    const menu = !!play && !play.error && !page.portrait;
+    if (menu && !page.menu) checkForUpdate();
+    page.menu = menu;
+    $('update').classList.toggle('hidden', !page.updateReady);
+    $('install').classList.toggle('hidden', !installPrompt);
+    $('menu-extras').classList.toggle('hidden', !menu || (!page.updateReady && !installPrompt));
+    if (menu && iosSafari && !installed && !stored.iosHint) {
+      remember('iosHint');
+      toast('To play full screen from the home screen: tap Share, then "Add to Home Screen".');
     }
   }
-  window.Module = {
-    canvas,
-    setStatus,
-    print: (t) => console.log(t),
-    printErr: (t) => console.warn(t),
-    onAbort: (what) => page.fatal('The game stopped with an error (' + what + '). Reload the page to try again.'),
-  };
-  $('bar-fill').style.width = '10%';
-  const script = document.createElement('script');
-  script.src = 'skipwagon.js';
-  script.onerror = () => page.fatal('The game could not be downloaded. Check the connection and reload.');
-  // The game starts once this tab knows whether it saves (see storeLock below).
-  storeLock(page, () => document.body.appendChild(script));
+
+  startGame();
 })();
 
 // Tabs of one origin share one store, and one tab saves at a time: the one holding the store

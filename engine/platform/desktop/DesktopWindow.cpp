@@ -26,17 +26,17 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& o, std::string
   };
   // Mesa's drivers can run each GL call's work on a thread of their own, the game's thread only
   // queueing the call. Under llvmpipe that work is the vertex stage and the binning of every
-  // triangle: ~4 ms of the driving frame's ~7 ms on the main thread, which the game's step and
-  // input then wait behind. The driver reads this when the context is made; a value the player
-  // set is kept (mesa_glthread=false turns it off), and other drivers ignore it.
+  // triangle, over half of the driving frame's main thread, which the game's step and input
+  // then wait behind (bench/results/). The driver reads this when the context is made; a value the
+  // player set is kept (mesa_glthread=false turns it off), and other drivers ignore it.
   setenv("mesa_glthread", "true", 0);
   // Mesa would then say on stderr, at every start, that the environment changed the option
   // ("ATTENTION: ..."); "silent" keeps that line out. A MESA_DEBUG the player set is kept.
   setenv("MESA_DEBUG", "silent", 0);
 #ifdef __GLIBC__
   // That thread's allocations (the driver's data for the scenes it bins) would come from a
-  // malloc arena of its own: about 7 MiB more at the driving frame's peak (144 against 137).
-  // One arena for every thread of the process.
+  // malloc arena of its own, which raises the driving frame's peak: one arena for every thread
+  // of the process.
   mallopt(M_ARENA_MAX, 1);
 #endif
   if (!glfwInit()) return fail("no display (GLFW could not initialise)");
@@ -57,9 +57,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& o, std::string
   }
   // The platform's own context first (GLX on X11, EGL on Wayland), then EGL. Under Mesa's
   // software driver on X11 the GLX context hands each frame to the X server through shared
-  // memory, where EGL writes it down the server's socket: a bare clear-and-swap at 1280x720
-  // took 0.9-1.1 ms against 5.2-5.5, and the driving frame 20.5-21.5 against 24.3-25.3. A
-  // driver whose GLX cannot make an OpenGL ES context gets EGL.
+  // memory, where EGL writes it down the server's socket, which costs a bare frame several
+  // times over (bench/results/). A driver whose GLX cannot make an OpenGL ES context gets EGL.
   glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
   GLFWwindow* window = glfwCreateWindow(w, h, o.title.c_str(), monitor, nullptr);
   if (!window) {

@@ -169,10 +169,13 @@ bool WebPage::focused() const {
 }
 
 void WebPage::lift_everything() {
-  // Keys and fingers held while the page goes away never get their release.
+  // Keys and the mouse button held while the page goes away never get their release. Fingers
+  // stay: one still on the glass when play resumes keeps holding its control, and every touch
+  // event lists the fingers still down (on_touch drops the others), so the tap on Resume
+  // clears any that left unseen.
   keys_.fill(false);
   mouse_down_ = false;
-  if (ui_) ui_->cancel_pointers();
+  if (ui_) ui_->cancel_pointer(UiSystem::kMousePointer);
 }
 
 void WebPage::poll(InputState& input) {
@@ -234,6 +237,15 @@ EM_BOOL WebPage::on_mouse(int type, const EmscriptenMouseEvent* e, void* user) {
 EM_BOOL WebPage::on_touch(int type, const EmscriptenTouchEvent* e, void* user) {
   auto* self = static_cast<WebPage*>(user);
   if (!self->ui_) return EM_TRUE;
+  // The event lists every finger on the glass: a pointer of a touch no longer among them
+  // ended while the page was not listening (hidden, turned), and lifts without clicking.
+  for (const int id : self->ui_->pointer_ids()) {
+    if (id < kTouchPointerBase) continue;
+    bool down = false;
+    for (int i = 0; i < e->numTouches && !down; ++i)
+      down = kTouchPointerBase + static_cast<int>(e->touches[i].identifier) == id;
+    if (!down) self->ui_->cancel_pointer(id);
+  }
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
@@ -251,8 +263,8 @@ EM_BOOL WebPage::on_touch(int type, const EmscriptenTouchEvent* e, void* user) {
         break;
       default:
         // A cancelled touch lifts without clicking: the system took it (a call, a gesture).
-        self->ui_->cancel_pointers();
-        return EM_TRUE;
+        self->ui_->cancel_pointer(id);
+        break;
     }
   }
   return EM_TRUE;  // no emulated mouse events, no scrolling or zoom by the finger

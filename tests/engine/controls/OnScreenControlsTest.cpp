@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/DriverControls.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/ControlSettings.h"
@@ -21,6 +22,7 @@ struct OnScreenControlsTest : ::testing::Test {
   UiSystem ui{Vec2(1920, 1080)};
   DriverControls& dc = DriverControls::instance();
   OnScreenControls* controls = nullptr;
+  GameObject* pause_panel = nullptr;
 
   GameObject& widget(Scene& s, GameObject& parent, const char* name, Vec2 centre, Vec2 size) {
     GameObject& o = s.create(name, &parent);
@@ -45,6 +47,11 @@ struct OnScreenControlsTest : ::testing::Test {
       stick.add_component<JoystickWidget>(dc.joystick());
       widget(s, stick, "Knob", {0, 0}, {120, 120})
           .add_component<ControlIndicator>(dc.joystick(), 140.0f);
+      // A pause panel over everything, as a mission's pause shows it: it catches every press.
+      GameObject& pause = widget(s, canvas, "PausePanel", {960, 540}, {1920, 1080});
+      pause.add_component<Image>();
+      pause.set_active(false);
+      pause_panel = &pause;
       controls = &canvas.add_component<OnScreenControls>();
       controls->buttons = buttons;
       controls->pedals = pedals;
@@ -112,6 +119,47 @@ TEST_F(OnScreenControlsTest, OnlyTheChosenSchemesControlsShowAndWork) {
   ControlSettings::instance().set_scheme(SteeringScheme::TouchButtons);
   e.step(0.01);
   EXPECT_EQ(read().throttle, 0.0f) << "a control hidden under a thumb lets go";
+}
+
+// The pause as a mission does it: the driving controls hidden and the panel shown; the resume
+// shows the controls first and then hides the panel, in the one tap on Resume.
+TEST_F(OnScreenControlsTest, AThumbKeptOnTheAcceleratorThroughAPauseDrivesAsPlayResumes) {
+  GameObject& pedals = *e.find("Pedals");
+  GameObject& pause = *pause_panel;
+  auto pause_game = [&] {
+    pedals.set_active(false);
+    pause.set_active(true);
+    e.step(0.01);
+  };
+  auto resume = [&] {
+    pedals.set_active(true);
+    pause.set_active(false);
+    e.step(0.01);
+    e.step(0.01);
+  };
+  ui.pointer_down(1, {1750, 900});
+  ASSERT_GT(read().throttle, 0.0f);
+  pause_game();
+  EXPECT_EQ(read().throttle, 0.0f) << "a hidden pedal lets go";
+  ui.pointer_down(2, {960, 540});  // the other thumb taps the panel (Resume)
+  ui.pointer_up(2, {960, 540});
+  resume();
+  EXPECT_GT(read().throttle, 0.0f) << "the thumb still on GO drives without a new press";
+  ui.pointer_up(1, {1750, 900});
+  EXPECT_EQ(read().throttle, 0.0f) << "and lifting it lets go";
+
+  // A thumb lifted during the pause is not pressed again, and one that slid off the pedal
+  // while paused does not press it either.
+  ui.pointer_down(3, {1750, 900});
+  ui.pointer_down(4, {1750, 900});
+  pause_game();
+  ui.pointer_up(3, {1750, 900});
+  ui.pointer_move(4, {960, 300});
+  resume();
+  EXPECT_EQ(read().throttle, 0.0f);
+  ui.pointer_up(4, {960, 300});
+  EXPECT_EQ(read().throttle, 0.0f);
+  EXPECT_EQ(ui.pointers_down(), 0u);
 }
 
 }  // namespace

@@ -97,6 +97,30 @@ TEST_F(WidgetTest, CanvasScalesTheReferenceLayoutToTheWindowAndKeepsEdgeAnchors)
   }
 }
 
+TEST_F(WidgetTest, ACanvasWithAFloorShrinksItsScaleRatherThanItsWidth) {
+  // Two 700-unit bars anchored to opposite sides: on a stood-up window the blended scale would
+  // leave 1176 units across them, and they would cross.
+  Canvas& cv = *canvas->get_component<Canvas>();
+  cv.set_min_size({1600, 0});
+  GameObject& left = engine.active_scene()->create("left", canvas);
+  left.add_component<RectTransform>().place({0, 1}, {0, 1}, {20, -20}, {700, 100});
+  GameObject& right = engine.active_scene()->create("right", canvas);
+  right.add_component<RectTransform>().place({1, 1}, {1, 1}, {-20, -20}, {700, 100});
+  struct Case {
+    Vec2 screen;
+    float scale;
+  };
+  for (const Case& c : {Case{{1920, 1080}, 1.0f}, Case{{600, 900}, 600.0f / 1600.0f},
+                        Case{{1024, 768}, std::sqrt(1024.0f / 1920 * 768.0f / 1080)}}) {
+    ui.set_screen_size(c.screen);
+    EXPECT_NEAR(cv.scale_factor(), c.scale, 1e-4f) << c.screen.x;
+    EXPECT_GE(cv.size().x, 1600.0f - 0.01f) << c.screen.x;
+    const Rect l = RectTransform::rect_of(left), r = RectTransform::rect_of(right);
+    EXPECT_LT(l.x + l.w, r.x) << c.screen.x;
+    EXPECT_NEAR(r.x + r.w, cv.size().x - 20, 1e-2f) << c.screen.x;
+  }
+}
+
 TEST_F(WidgetTest, StretchedAndNestedRectsFollowTheirParents) {
   GameObject& panel = widget("panel", {500, 300}, {400, 200});
   GameObject& inner = engine.active_scene()->create("inner", &panel);

@@ -22,19 +22,19 @@ engine::Vec4 rect(const ControlLayout::Place& p, Vec2 parent = kHud) {
 TEST(ControlLayoutTest, MovesResizesAndMirrorsAControlFromItsDefault) {
   ControlLayout l;
   EXPECT_TRUE(l.is_default());
-  // The horn by default: 160×120, its bottom right corner 480 left of and 330 above the screen's.
-  EXPECT_EQ(rect(l.place(ControlLayout::Horn, kHud)), engine::Vec4(1280, 630, 160, 120));
+  // The horn by default: 200×140, its bottom right corner 340 left of and 300 above the screen's.
+  EXPECT_EQ(rect(l.place(ControlLayout::Horn, kHud)), engine::Vec4(1380, 640, 200, 140));
 
   l.move(ControlLayout::Horn, {-100, 50});
   l.resize(ControlLayout::Horn, 1.5f);
   // It grows away from its anchored corner, which moved with it.
-  EXPECT_EQ(rect(l.place(ControlLayout::Horn, kHud)), engine::Vec4(1100, 620, 240, 180));
+  EXPECT_EQ(rect(l.place(ControlLayout::Horn, kHud)), engine::Vec4(1180, 620, 300, 210));
 
   // Left-handed: the same place seen in a mirror, and a drag to the right moves it right.
   l.set_mirrored(true);
-  EXPECT_EQ(rect(l.place(ControlLayout::Horn, kHud)), engine::Vec4(580, 620, 240, 180));
+  EXPECT_EQ(rect(l.place(ControlLayout::Horn, kHud)), engine::Vec4(440, 620, 300, 210));
   l.move(ControlLayout::Horn, {20, 0});
-  EXPECT_EQ(rect(l.place(ControlLayout::Horn, kHud)), engine::Vec4(600, 620, 240, 180));
+  EXPECT_EQ(rect(l.place(ControlLayout::Horn, kHud)), engine::Vec4(460, 620, 300, 210));
   // The steering goes to the right, "<" still left of ">"; a drag of "<" moves "<".
   EXPECT_EQ(rect(l.place(ControlLayout::SteerLeft, kHud)), engine::Vec4(1440, 840, 200, 200));
   EXPECT_EQ(rect(l.place(ControlLayout::SteerRight, kHud)), engine::Vec4(1680, 840, 200, 200));
@@ -57,9 +57,9 @@ TEST(ControlLayoutTest, AControlStaysOnScreenAndWithinItsSizes) {
   }
   // Settled, the move is what is seen: dragging back starts at once.
   l.settle(ControlLayout::Accelerate, kHud);
-  EXPECT_EQ(l.adjust(ControlLayout::Accelerate).move, Vec2(480, 40));
+  EXPECT_EQ(l.adjust(ControlLayout::Accelerate).move, Vec2(50, 40));
   l.move(ControlLayout::Accelerate, {-10, 0});
-  EXPECT_EQ(rect(l.place(ControlLayout::Accelerate, kHud)).x, 1730.0f);
+  EXPECT_EQ(rect(l.place(ControlLayout::Accelerate, kHud)).x, 1710.0f);
 
   for (int k = 0; k < 20; ++k) l.resize(ControlLayout::Joystick, 2.0f);
   EXPECT_EQ(l.adjust(ControlLayout::Joystick).scale, ControlLayout::kMaxScale);
@@ -68,6 +68,12 @@ TEST(ControlLayoutTest, AControlStaysOnScreenAndWithinItsSizes) {
   l.resize(ControlLayout::Joystick, 0.0f);
   l.resize(ControlLayout::Joystick, -1.0f);
   EXPECT_EQ(l.adjust(ControlLayout::Joystick).scale, ControlLayout::kMinScale) << "ignored";
+  // Never below a fingertip: the horn, 140 tall, shrinks only to 128.
+  for (int k = 0; k < 20; ++k) l.resize(ControlLayout::Horn, 0.5f);
+  EXPECT_FLOAT_EQ(rect(l.place(ControlLayout::Horn, kHud)).w, ControlLayout::kMinSide);
+  // Nor into the HUD's top row.
+  l.move(ControlLayout::Horn, {0, -2000});
+  EXPECT_EQ(rect(l.place(ControlLayout::Horn, kHud)).y, ControlLayout::kTopBand);
 }
 
 TEST(ControlLayoutTest, IsSavedUnderItsOwnKeyAndReadBackWhateverTheStoreHolds) {
@@ -75,11 +81,11 @@ TEST(ControlLayoutTest, IsSavedUnderItsOwnKeyAndReadBackWhateverTheStoreHolds) {
   EXPECT_TRUE(ControlLayout::load().is_default()) << "nothing stored: the default";
   ControlLayout l;
   l.set_mirrored(true);
-  l.move(ControlLayout::Horn, {-40, 0});
+  l.move(ControlLayout::Horn, {40, 0});
   l.resize(ControlLayout::Horn, 1.25f);
   l.move(ControlLayout::Brake, {12.5f, -30});
   l.save();
-  EXPECT_EQ(prefs.get_string("ControlLayout"), "mirror=1;Brake=-12.5,-30,1;Horn=40,0,1.25");
+  EXPECT_EQ(prefs.get_string("ControlLayout"), "mirror=1;Brake=-12.5,-30,1;Horn=-40,0,1.25");
   const ControlLayout back = ControlLayout::load();
   EXPECT_EQ(back.encode(), l.encode());
   EXPECT_EQ(rect(back.place(ControlLayout::Horn, kHud)), rect(l.place(ControlLayout::Horn, kHud)));

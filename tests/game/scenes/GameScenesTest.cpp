@@ -252,7 +252,7 @@ TEST_F(GameScenesTest, EveryTruckIsPaintedInItsContentColourWhereverItIsShown) {
 
 // The HUD is laid out by anchors, so a screen shape the layout was not drawn on can push two
 // widgets into each other: a thumb then presses the wrong one, or a gauge hides under a button.
-TEST_F(GameScenesTest, HudWidgetsStayApartAndOnScreenFromFourByThreeToPhoneLandscape) {
+TEST_F(GameScenesTest, HudWidgetsStayApartAndOnScreenFromPortraitToPhoneLandscape) {
   ASSERT_TRUE(engine.load_scene("GamePlay"));
   engine.step(1.0 / 60);
   const engine::Scene& scene = *engine.active_scene();
@@ -267,12 +267,15 @@ TEST_F(GameScenesTest, HudWidgetsStayApartAndOnScreenFromFourByThreeToPhoneLands
   // Widgets shown together: the top row, and each steering scheme's controls with the rest of
   // the bottom row.
   const std::vector<std::vector<const char*>> groups = {
-      {"Pause", "CoinBox", "TimerBox", "ProgressCircle", "HealthBarBox", "FuelBarBox"},
+      {"Pause", "CoinBox", "TimerBox", "ProgressCircle", "HealthBarBox", "FuelBarBox", "MiniMap",
+       "ObjectiveText"},
       {"SteerLeft", "SteerRight", "Brake", "Accelerate", "Horn", "MiniMap"},
       {"SteeringWheel", "Brake", "Accelerate", "Horn", "MiniMap"},
       {"Joystick", "Horn", "MiniMap"},
   };
-  const engine::Vec2 screens[] = {{1024, 768}, {1280, 800}, {1280, 720}, {1560, 720}, {2400, 1080}};
+  // From 4:3 to a wide phone, and desktop windows stood up (2:3, 9:16).
+  const engine::Vec2 screens[] = {{1024, 768},  {1280, 800}, {1280, 720}, {1560, 720},
+                                  {2400, 1080}, {600, 900},  {608, 1080}};
   for (const engine::Vec2& screen : screens) {
     ui.set_screen_size(screen);
     const engine::Rect canvas = engine::RectTransform::rect_of(*scene.find("HudCanvas"));

@@ -23,14 +23,15 @@ TEST(ControlsLayoutRestartTest, AControlMovedInTheLayoutModeIsThereInTheNextRuns
   ASSERT_EQ(state["scene"], "GamePlay");
   const auto& controls = state["controls"];
   // Canvas units, [x, y, width, height] from the top-left of the 1920×1080 HUD. The horn was
-  // 160×120 with its bottom right corner 480 left of and 330 above the screen's; moved 120
-  // left and 80 up, made 10 % larger and mirrored, its bottom left corner is 600 right of and
-  // 410 above the screen's bottom left.
-  EXPECT_EQ(controls["Horn"], nlohmann::json({600, 538, 176, 132}));
-  // The rest only mirrored: the steering buttons at the bottom right, "<" left of ">".
+  // 200×140 with its bottom right corner 340 left of and 300 above the screen's; moved 120
+  // left and 80 up, made 10 % larger and mirrored, its bottom left corner is 460 right of and
+  // 380 above the screen's bottom left.
+  EXPECT_EQ(controls["Horn"], nlohmann::json({460, 546, 220, 154}));
+  // The rest only mirrored: the steering buttons at the bottom right, "<" left of ">", the
+  // accelerator in the bottom left corner under the left thumb.
   EXPECT_EQ(controls["SteerLeft"], nlohmann::json({1440, 840, 200, 200}));
   EXPECT_EQ(controls["SteerRight"], nlohmann::json({1680, 840, 200, 200}));
-  EXPECT_EQ(controls["Accelerate"], nlohmann::json({480, 780, 180, 260}));
+  EXPECT_EQ(controls["Accelerate"], nlohmann::json({50, 740, 200, 300}));
 }
 
 }  // namespace

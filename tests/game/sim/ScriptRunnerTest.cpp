@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -135,12 +139,39 @@ TEST(ScriptRunnerTest, AScriptThatCannotRunIsRefusedBeforeTheGameStarts) {
            Case{"wait-until scene Game", 2, "expected: wait-until CONDITION TIMEOUT"},
            Case{"key q 1", 2, "unknown key 'q'"},
            Case{"wait 1\npref int RewardedCoins 5", 3, "must come before the first wait"},
+           Case{"start-mission 0", 2, "'0' is not a mission number"},
+           Case{"open-mission 2 car 3", 2, "expected: open-mission N [truck T]"},
+           Case{"include nowhere.sw", 2, "cannot read"},
        }) {
     const auto r = run_sim({}, menu_scenes, std::string("# setup\n") + c.lines + "\n");
     EXPECT_EQ(r.code, 2) << c.lines;
     EXPECT_NE(r.err.find(".script:" + std::to_string(c.line) + ": "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.why), std::string::npos) << c.lines << ": " << r.err;
   }
+}
+
+// An included file's lines run in its place, and a failure there names that file and line; a
+// file that includes itself is refused before the game starts.
+TEST(ScriptRunnerTest, IncludedLinesRunInPlaceAndReportTheirOwnFile) {
+  const std::filesystem::path dir = simtest::script_file().parent_path();
+  const std::filesystem::path part = dir / ("sw-part-" + std::to_string(::getpid()) + ".sw");
+  std::ofstream(part) << "tap Menu.ShowPopupLater\nexpect active Menu.popup true\n";
+  const auto r =
+      run_sim({}, menu_scenes,
+              "include " + part.filename().string() +
+                  "\nwait-until active Menu.popup true 2\nexpect active Menu.popup false\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find(part.string() + ":2: expect active Menu.popup true — found false"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(".script:3: expect active Menu.popup false — found true"), std::string::npos)
+      << r.err;
+
+  std::ofstream(part) << "include " << part.filename().string() << "\n";
+  const auto loop = run_sim({}, menu_scenes, "include " + part.filename().string() + "\n");
+  EXPECT_EQ(loop.code, 2);
+  EXPECT_NE(loop.err.find("includes nest too deep"), std::string::npos) << loop.err;
+  std::filesystem::remove(part);
 }
 
 TEST(ScriptRunnerTest, AScriptCutShortByTheFrameLimitFails) {

@@ -32,8 +32,10 @@ const loseContext = `(() => {
 runTest('context', site, async (browser, url) => {
   const ctx = await phoneContext(browser);
   await ctx.addInitScript(autoplayRule);
-  // One pixel per CSS pixel, as the journey draws: software WebGL pays per pixel.
-  const g = await Game.open(ctx, url + '?ratio=1', null);
+  // One pixel per CSS pixel, as the journey draws: software WebGL pays per pixel. The 3D
+  // view's resolution held at its level's (it follows the frame time otherwise), so the two
+  // pictures can match.
+  const g = await Game.open(ctx, url + '?ratio=1&scale=off', null);
   await g.waitFor('the consent question', (s) => s.panels.includes('TermsPanel'), 30);
   await g.tap('UserConsentManager.OnClickYes');
   await g.waitFor('the main menu', (s) => s.scene === 'MainMenu', 30);

@@ -17,21 +17,33 @@ function findChromium() {
   throw new Error('no chromium on PATH (scripts/install-web-deps.sh installs it)');
 }
 
-// Software WebGL2 (SwiftShader through ANGLE), no network chatter, a fresh profile per launch.
-async function launch() {
+// Software WebGL2 (SwiftShader through ANGLE), no network chatter.
+function browserArgs() {
   const args = ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader', '--disable-gpu-sandbox', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
     '--autoplay-policy=user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: findChromium(), args, headless: true });
+  return args;
+}
+
+// A fresh profile per launch; its contexts are off the record, as a private window.
+async function launch() {
+  return chromium.launch({ executablePath: findChromium(), args: browserArgs(), headless: true });
 }
 
 // A phone held in landscape: 844 x 390 CSS pixels at 3 device pixels each, touch.
+const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 function phoneContext(browser) {
-  return browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3,
-    isMobile: true, hasTouch: true });
+  return browser.newContext(phone);
+}
+
+// The phone as a browser profile of its own in `dir` (a fresh folder), not off the record:
+// where Chrome offers installing a web app. The browser closes with the context.
+function launchPhoneProfile(dir) {
+  return chromium.launchPersistentContext(dir, { executablePath: findChromium(), args: browserArgs(),
+    headless: true, ...phone });
 }
 
 // A laptop: 1280 x 720 CSS pixels, one device pixel each, a mouse and no touch.
@@ -160,4 +172,4 @@ function runTest(name, site, body) {
   });
 }
 
-module.exports = { launch, phoneContext, laptopContext, serve, Game, autoplayRule, runTest, fs };
+module.exports = { launch, phoneContext, launchPhoneProfile, laptopContext, serve, Game, autoplayRule, runTest, fs };

@@ -2,7 +2,8 @@
 // first and earns coins from the house video; tab B, opened beside it, flips the music switch:
 // it says that progress is saved in the other tab and stores nothing, so reloading A still
 // shows A's coins. When A goes away (its reload closes it), B takes the store over: it loads it
-// again and adds its own change, so the store then holds A's coins and B's switch.
+// again and adds its own change, so the store then holds A's coins and B's switch. Then the
+// same hand-over without the Web Locks API, through the page's lease in localStorage.
 //
 //   node two-tabs.test.js SITE_DIR [SHOTS_DIR]
 'use strict';
@@ -90,4 +91,27 @@ runTest('two tabs', site, async (browser, url) => {
   await a.shot('web-two-tabs-took-over');
   assert.strictEqual((await a.state2()).prefs.MusicValue, 1, 'tab A loaded B\'s switch again');
   await ctx.close();
+  await withoutWebLocks(browser, page);
 });
+
+// Where the browser has no Web Locks (a page not served over https or from localhost), the
+// page's lease in localStorage stands in: the second tab waits, and takes over when the first
+// closes.
+async function withoutWebLocks(browser, page) {
+  const ctx = await laptopContext(browser);
+  await ctx.addInitScript(seedStore, kStore);
+  await ctx.addInitScript(() => { Object.defineProperty(navigator, 'locks', { value: undefined }); });
+  const a = await Game.open(ctx, page, null, { mouse: true });
+  await a.waitFor('tab A in the main menu', inMenu, 60);
+  const b = await Game.open(ctx, page, null, { mouse: true });
+  await b.waitFor('tab B in the main menu', inMenu, 60);
+  await b.waitFor('tab B saying where progress is saved',
+    (s) => notice(s) === 'Progress cannot be saved: the game\'s other tab saves it', 10);
+  await flipMusic(b);
+  await b.sleep(3);
+  assert.strictEqual((await stored(b)).ints.MusicValue, undefined, 'tab B stored nothing');
+  await a.page.close();
+  await b.waitFor('tab B saving its switch', async () => (await stored(b)).ints.MusicValue === 1, 30);
+  assert.strictEqual(notice(await b.state2()), 'Progress is saved again');
+  await ctx.close();
+}
