@@ -28,8 +28,11 @@
 #include "engine/gl/GlRenderer.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/platform/desktop/Screenshot.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/vehicle/TruckController.h"
+#include "game/ghost/GhostRecord.h"
+#include "game/ghost/GhostTruck.h"
 #include "game/scenes/MinimapFraming.h"
 #include "game/sim/Autopilot.h"
 #include "game/sim/GameRuntime.h"
@@ -59,7 +62,8 @@ struct Game {
   // Wall time of each step of start-up, ms, in order: where the wait for the first frame goes.
   std::vector<std::pair<std::string, double>> phases;
 
-  Game(engine::DesktopWindow& w, std::optional<engine::QualityLevel> quality) {
+  Game(engine::DesktopWindow& w, std::optional<engine::QualityLevel> quality,
+       const std::string& ghost = {}) {
     auto t = Clock::now();
     auto phase = [&](const std::string& name) {
       const auto now = Clock::now();
@@ -74,6 +78,7 @@ struct Game {
     desc.screen = w.framebuffer_size();
     desc.quality = quality;
     runtime = std::make_unique<game::GameRuntime>(std::move(desc));
+    if (!ghost.empty()) engine::Prefs::current()->set_string("Ghost1", ghost);
     for (const auto& [name, ms] : runtime->setup_phases())
       phases.emplace_back("ff_" + std::string(name) + "_ms", ms);
     t = Clock::now();
@@ -100,6 +105,29 @@ struct Game {
   }
 };
 
+// The ghost of mission 1 as the autopilot drives it, headless, a second ahead of the run it
+// will drive beside (the same line: it shows just in front of the truck).
+std::string ghost_of_mission_1() {
+  game::GameRuntime runtime{game::GameRuntime::Desc{}};
+  game::PointerQueue pointer(runtime.engine(), runtime.ui());
+  std::ostringstream log;
+  game::Autopilot autopilot(runtime.engine(), pointer, runtime.lookups(), log);
+  autopilot.start_autoplay({1});
+  runtime.start();
+  while (autopilot.update() == game::Autopilot::Status::Running &&
+         runtime.engine().unscaled_time() < 600.0)
+    runtime.step(kDt);
+  const auto run = game::GhostRecord::decode(engine::Prefs::current()->get_string("Ghost1"));
+  if (!run) return {};
+  game::GhostRecord ahead;
+  ahead.subject = run->subject;
+  ahead.seconds = run->seconds;
+  ahead.height = run->height;
+  for (std::size_t i = game::GhostRecord::kRateHz; i < run->poses().size(); ++i)
+    ahead.add(run->poses()[i]);
+  return ahead.encode();
+}
+
 void BM_ClearAndSwap(benchmark::State& state) {
   bench::clear_and_swap(state);
 }
@@ -115,15 +143,17 @@ Figures& game_high() {
   return f;
 }
 
-// At the given render quality (high unless named: the picture a player gets by default).
-void driving_frame(benchmark::State& state, engine::QualityLevel level) {
+// At the given render quality (high unless named: the picture a player gets by default), with
+// the ghost of an earlier run driving when `ghost` holds its record.
+void driving_frame(benchmark::State& state, engine::QualityLevel level,
+                   const std::string& ghost = {}) {
   auto* w = window();
   if (!w) {
     state.SkipWithError("no display");
     return;
   }
   bench::reset_peak_rss();  // this level's own peak: the window's, the game's and its frames'
-  Game g(*w, level);
+  Game g(*w, level, ghost);
   engine::Engine& e = g.engine();
   // Up to the measured moment: every frame stepped, every thirtieth drawn (uploads and batches are
   // built as in play, without spending the warm-up's wall time on pictures).
@@ -209,7 +239,7 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
     speed_sum += truck_kmh();
   }
   bench::report(state, t);
-  if (level == engine::QualityLevel::High && !t.wall.empty())
+  if (level == engine::QualityLevel::High && ghost.empty() && !t.wall.empty())
     game_high() = {bench::median(t.wall), bench::median(t.all_cpu)};
   const double n = frames > 0 ? frames : 1;
   state.counters["draw_calls"] =
@@ -239,11 +269,26 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level) {
   state.counters["map_first_ms"] = map_first_ms;
   state.counters["game_s"] = e.unscaled_time();
   state.counters["truck_kmh"] = speed_sum / n;
+  if (!ghost.empty()) {
+    auto gt = e.find_object_of_type<game::GhostTruck>();
+    state.counters["ghost_driving"] = gt && gt->model->active_in_hierarchy() ? 1 : 0;
+  }
 }
 void BM_DrivingFrame(benchmark::State& state) {
   driving_frame(state, engine::QualityLevel::High);
 }
 BENCHMARK(BM_DrivingFrame)->Unit(benchmark::kMillisecond)->Iterations(180);
+// The same frame with the ghost of the best run driving just ahead of the truck: the ghost costs
+// a draw call of its own and the time to place it.
+void BM_DrivingFrameGhost(benchmark::State& state) {
+  const std::string ghost = ghost_of_mission_1();
+  if (ghost.empty()) {
+    state.SkipWithError("the autopilot's run left no ghost");
+    return;
+  }
+  driving_frame(state, engine::QualityLevel::High, ghost);
+}
+BENCHMARK(BM_DrivingFrameGhost)->Unit(benchmark::kMillisecond)->Iterations(180);
 // The cheaper levels a slow device is given: a smaller shadow map, a shorter draw distance and
 // the 3D view drawn at fewer pixels.
 void BM_DrivingFrameMedium(benchmark::State& state) {

@@ -131,6 +131,8 @@ def main():
                         header = hit.group(1)
                         if not header.startswith(("engine/", "game/")):
                             continue  # a header beside the file, or a test helper
+                        if not os.path.exists(os.path.join(ROOT, header)):
+                            continue  # a test helper under tests/ (tests/game/...)
                         home = owner(libraries, header)
                         if home is None:
                             problems.append(f"{path}:{number}: {header} belongs to no module")

@@ -37,6 +37,16 @@ struct PrefKeys {
   // Text: the render quality, "low", "medium" or "high"; absent until the desktop game has
   // measured the first mission's frames (or --quality chose one). Not on the settings screen.
   static constexpr std::string_view RenderQuality = "RenderQuality";
+  // The daily route (DailyProgress): days as yyyymmdd, times in whole seconds.
+  static constexpr std::string_view DailyPaid = "DailyPaid";
+  static constexpr std::string_view DailyBestDay = "DailyBestDay";
+  static constexpr std::string_view DailyBest = "DailyBest";
+  static constexpr std::string_view DailyLast = "DailyLast";
+  static constexpr std::string_view DailyStreak = "DailyStreak";
+  // Text: a mission's best finished run as a ghost record (GhostRecord, base64): "Ghost1" ..
+  // "Ghost10", "GhostDaily". Int "GhostShown": 0 shows no ghost; absent or anything else shows it.
+  static constexpr std::string_view GhostPrefix = "Ghost";
+  static constexpr std::string_view GhostSwitch = "GhostShown";
 };
 
 }  // namespace game

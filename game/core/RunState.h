@@ -79,6 +79,15 @@ struct GameManager {
   static inline engine::Ref<game::GameManager> instance;
 };
 
+struct DailyRoute {
+  // The day (yyyymmdd) whose route the gameplay scene builds when levelNum selects the daily
+  // route, and that route's time limit in seconds once built.
+  static inline int day = 0;
+  static inline float limitSeconds = 0.0f;
+  // Whether the latest finish beat an earlier best of the same day (the completion card).
+  static inline bool beaten = false;
+};
+
 struct MyAdsManager {
   // The most recently created ad manager; every new one overwrites it.
   static inline engine::Ref<game::MyAdsManager> instance;
@@ -99,6 +108,9 @@ inline void reset_run_state() {
   runstate::ButtonId::buttonAction.clear();
   runstate::GameManager::instance = nullptr;
   runstate::MyAdsManager::instance = nullptr;
+  runstate::DailyRoute::day = 0;
+  runstate::DailyRoute::limitSeconds = 0.0f;
+  runstate::DailyRoute::beaten = false;
 }
 
 }  // namespace game

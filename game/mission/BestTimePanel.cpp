@@ -1,5 +1,6 @@
 #include "game/mission/BestTimePanel.h"
 
+#include "game/core/DailyProgress.h"
 #include "game/core/GameTexts.h"
 #include "game/core/RunState.h"
 #include "game/mission/GameManager.h"
@@ -15,7 +16,10 @@ void BestTimePanel::on_enable() {
     const int mission = runstate::GameManager::instance->LevelNumber - 1;
     const auto taken =
         static_cast<int>(GameTexts::whole_seconds(runstate::TimeCounter2::consumedTime));
-    record_ = BestTimes::record(mission, taken);
+    if (mission == DailyProgress::kLevelNum)
+      record_ = {DailyProgress::best(runstate::DailyRoute::day), runstate::DailyRoute::beaten};
+    else
+      record_ = BestTimes::record(mission, taken);
   }
   bestText->set_text(record_.best > 0 ? GameTexts::best_time(record_.best) : "");
   newBestMark->set_active(record_.beaten);

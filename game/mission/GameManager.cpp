@@ -1,6 +1,7 @@
 #include "game/mission/GameManager.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/DailyProgress.h"
 #include "game/mission/TruckSelection.h"
 
 namespace game {
@@ -35,12 +36,14 @@ void GameManager::awake() {
 void GameManager::start() {
   truck = engine::Engine::current().find_object_of_type<TruckSelection>()->activePlayer;
   LevelNumber = runstate::LevelSelection::levelNum + 1;
-  if (LevelNumber < 1 || LevelNumber > kMissionCount) return;
-  const engine::Transform& pose = startingPosition(LevelNumber)->transform();
+  const bool daily = LevelNumber == DailyProgress::kLevelNum + 1 && daily_destination.is_set();
+  if (!daily && (LevelNumber < 1 || LevelNumber > kMissionCount)) return;
+  const engine::Transform& pose =
+      (daily ? daily_startingPostition : startingPosition(LevelNumber))->transform();
   truck->transform().set_position(pose.position());
   truck->transform().set_rotation(pose.rotation());
   truck->set_active(true);
-  destinationRoot(LevelNumber)->set_active(true);
+  (daily ? daily_destination : destinationRoot(LevelNumber))->set_active(true);
 }
 
 }  // namespace game

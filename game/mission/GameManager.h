@@ -57,6 +57,10 @@ class GameManager : public engine::Behaviour, public runstate::GameManager {
   engine::Ref<engine::GameObject> level9_destination{this, "level9_destination"};
   engine::Ref<engine::GameObject> level10_destination{this, "level10_destination"};
 
+  // The daily route's start pose and content root, built only when it is the one to play.
+  engine::Ref<engine::GameObject> daily_startingPostition{this, "daily_startingPostition", true};
+  engine::Ref<engine::GameObject> daily_destination{this, "daily_destination", true};
+
   // The mission number counted from 1 (levelNum + 1), set at the first frame.
   int LevelNumber = 0;
 

@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/vehicle/TruckController.h"
 #include "game/core/Coins.h"
+#include "game/core/DailyProgress.h"
 #include "game/core/GameController.h"
 #include "game/core/GameTexts.h"
 #include "game/core/ProgressRule.h"
@@ -212,8 +213,21 @@ void LevelComplete::LevelComp() {
     } else if (taken <= limit * 0.5f) {
       addCoins = kFastPayout;
     }
-    Coins::add(addCoins);
-    coinsText->set_text(GameTexts::coins(addCoins));
+    // The daily route pays once a day; a replay races the clock only.
+    const bool daily = runstate::LevelSelection::levelNum == DailyProgress::kLevelNum;
+    bool pays = true;
+    if (daily) {
+      const DailyProgress::Finish f = DailyProgress::finish(
+          runstate::DailyRoute::day, static_cast<int>(GameTexts::whole_seconds(taken)));
+      pays = f.paid;
+      runstate::DailyRoute::beaten = f.beaten;
+    }
+    if (pays) {
+      Coins::add(addCoins);
+      coinsText->set_text(GameTexts::coins(addCoins));
+    } else {
+      coinsText->set_text(kPaidToday);
+    }
     IsCoinsAdd = false;
   }
   totalCoins->set_text("");

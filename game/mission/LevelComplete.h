@@ -25,6 +25,8 @@ class LevelComplete : public engine::Behaviour, public runstate::LevelComplete {
   // the starting addCoins.
   static constexpr int kFastestPayout = 1000;
   static constexpr int kFastPayout = 500;
+  // The payout line of a daily route already paid today.
+  static constexpr const char* kPaidToday = "Paid today already";
   static constexpr float kArrivalFadeOut = 1.0f;      // s
   static constexpr float kSceneFadeIn = 2.0f;         // s
   static constexpr double kSceneDelay = 1.2;          // s from arrival to the loading pose

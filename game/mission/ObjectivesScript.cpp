@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/vehicle/TruckController.h"
+#include "game/core/DailyProgress.h"
 #include "game/core/GameController.h"
 #include "game/core/RunState.h"
 #include "game/core/SavedProgress.h"
@@ -21,7 +22,8 @@ namespace game {
 namespace {
 
 bool is_mission(int levelNum) {
-  return levelNum >= 0 && levelNum < SavedProgress::kMissionCount;
+  return (levelNum >= 0 && levelNum < SavedProgress::kMissionCount) ||
+         levelNum == DailyProgress::kLevelNum;
 }
 
 engine::TruckController& controller_of(engine::GameObject& truck, const engine::Object& asker) {
@@ -65,6 +67,8 @@ void ObjectivesScript::start() {
   if (levelNum == 0) {
     type_objective(*registry.ref_objectiveTextTyping, text);
     btnClickedOnce = true;
+  } else if (levelNum == DailyProgress::kLevelNum) {
+    type_objective(*registry.ref_objectiveTextTyping, dailyobj);
   } else {
     type_objective(*registry.ref_objectiveTextTyping, objective(levelNumber));
   }

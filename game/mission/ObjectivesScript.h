@@ -35,6 +35,8 @@ class ObjectivesScript : public engine::Behaviour {
       level8obj, level9obj, level10obj;
   // Mission 1's first page.
   std::string text;
+  // The daily route's briefing: the day's stops and its time.
+  std::string dailyobj;
   // The truck's minimap icon: an image with an outline.
   engine::Ref<engine::GameObject> mapIcon{this, "mapIcon"};
   // The icon's colour per truck, in garage order (the scene takes them from the trucks'

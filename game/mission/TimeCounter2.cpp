@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/core/DailyProgress.h"
 #include "game/core/GameTexts.h"
 #include "game/mission/TruckHealthAndFuel.h"
 
@@ -17,8 +18,13 @@ void TimeCounter2::start() {
   timerSound = timerText->game_object().get_component<engine::AudioSource>();
   levelNumber = runstate::LevelSelection::levelNum + 1;
   value = 1;
-  const bool mission = levelNumber >= 1 && levelNumber <= static_cast<int>(kMissionSeconds.size());
-  if (mission) timeLeft = kMissionSeconds[static_cast<std::size_t>(levelNumber - 1)];
+  const bool daily = levelNumber == DailyProgress::kLevelNum + 1;
+  const bool mission =
+      daily || (levelNumber >= 1 && levelNumber <= static_cast<int>(kMissionSeconds.size()));
+  if (daily)
+    timeLeft = runstate::DailyRoute::limitSeconds;
+  else if (mission)
+    timeLeft = kMissionSeconds[static_cast<std::size_t>(levelNumber - 1)];
   startTime = timeLeft;
   timerText->set_text(GameTexts::clock(timeLeft));
   // No mission to time: counting down what an earlier mission left over would only fail it.

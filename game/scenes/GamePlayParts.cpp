@@ -29,10 +29,15 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/TruckController.h"
 #include "game/controls/Horn.h"
+#include "game/core/CalendarDay.h"
+#include "game/core/DailyProgress.h"
+#include "game/core/RunState.h"
 #include "game/core/SavedProgress.h"
 #include "game/core/SoundController.h"
 #include "game/cutscene/CutSceneChecker.h"
 #include "game/cutscene/cUTsCENE.h"
+#include "game/daily/DailyRoute.h"
+#include "game/ghost/GhostBuilder.h"
 #include "game/mission/AnimationHandler.h"
 #include "game/mission/ArrowMove.h"
 #include "game/mission/ButtonId.h"
@@ -215,9 +220,10 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
 }
 
 // One mission's content root: its destinations, bins, loading poses and cameras, parking markers.
-GameObject& make_mission(engine::Scene& s, int m, const GameContent::Mission& mission,
-                         const Shared& sh, LoadPosition& poses) {
-  GameObject& root = s.create("Mission" + std::to_string(m + 1));
+GameObject& make_mission(engine::Scene& s, const std::string& name,
+                         const GameContent::Mission& mission, const Shared& sh,
+                         LoadPosition& poses) {
+  GameObject& root = s.create(name);
   auto& level = root.add_component<LevelComplete>();
   level.miniMap = *sh.miniMap;
   level.progressCircle = *sh.progress;
@@ -689,7 +695,21 @@ void GamePlayParts::build_missions() {
         at(s, "Start" + std::to_string(m + 1), mission.start.position + Vec3(0, 0.6f, 0), nullptr,
            mission.start.yaw_degrees);
     LoadPosition& poses = manager.loadPosition.emplace_back();
-    manager.destinationRoot(m + 1) = make_mission(s, m, mission, sh, poses);
+    manager.destinationRoot(m + 1) =
+        make_mission(s, "Mission" + std::to_string(m + 1), mission, sh, poses);
+  }
+  // The daily route, in the slot after the ten missions, when it is the one to play.
+  if (runstate::LevelSelection::levelNum == DailyProgress::kLevelNum) {
+    int& day = runstate::DailyRoute::day;
+    if (day == 0) day = CalendarDay::today();
+    const DailyRoute route = DailyRoute::generate(day, content);
+    runstate::DailyRoute::limitSeconds = static_cast<float>(route.limit_s);
+    const GameContent::Mission mission = route.mission();
+    manager.daily_startingPostition = at(s, "StartDaily", mission.start.position + Vec3(0, 0.6f, 0),
+                                         nullptr, mission.start.yaw_degrees);
+    LoadPosition& poses = manager.loadPosition.emplace_back();
+    manager.daily_destination = make_mission(s, "DailyRoute", mission, sh, poses);
+    sh.dailyBriefing = mission.briefing.back();
   }
   managerObject.set_active(false);
 }
@@ -721,6 +741,7 @@ void GamePlayParts::build_briefing() {
                           &objectives.level10obj};
   for (int m = 0; m < SavedProgress::kMissionCount; ++m)
     *texts[m] = content.missions()[static_cast<std::size_t>(m)].briefing.back();
+  objectives.dailyobj = sh.dailyBriefing;
   ui.button(briefCard, "GotIt", Place::at({0.5f, 1}, {0, -40}, {340, 128}), "Got it!", &objectives,
             "GotItBtnLevel1", {}, UiStyle::kGo);
 }
@@ -747,6 +768,7 @@ void GamePlayParts::build_pause_and_countdown() {
   countdown.tickSeconds = 15;
   countdown.lastSecondsColor = UiStyle::kDanger;
   countdown.set_enabled(false);
+  GhostBuilder::build(s, countdown, *sh.completePanel);
 
   ui.button(controls, "Pause", Place::at({0, 0}, {30, 110}, {128, 128}), "II", &pause, "PauseBtn",
             {}, UiStyle::kNeutral);
@@ -813,7 +835,8 @@ void GamePlayParts::build_cutscene() {
     GameObject& dialoguePanel =
         hidden(ui.box(cutCanvas, "DialoguePanel", Place::at({0.5f, 1}, {0, -60}, {1500, 220})));
     dialoguePanel.add_component<engine::Image>("ui/rounded", UiStyle::kCard);
-    dialoguePanel.add_component<engine::AudioSource>();
+    // The voice babbles on while its line types; the typewriter stops it after the last letter.
+    dialoguePanel.add_component<engine::AudioSource>().set_loop(true);
     auto& lines = dialoguePanel.add_component<Level_Instruction>();
     lines.instructionText =
         ui.text(dialoguePanel, "DialogueText", Place::centre({0, 0}, {1440, 200}), "", 44);
@@ -824,11 +847,15 @@ void GamePlayParts::build_cutscene() {
     cut.fadeImg = fadeImg;
     cut.dialoguePanel = dialoguePanel;
     cut.soundController = soundController;
-    cut.dialogue = {
-        "Morning! You must be the new driver.", "That's me. First day on the trucks!",
-        "Good. The bins on Market Street are overflowing. Take the truck there.",
-        "Then tip the load at the disposal site on Station Road?",
-        "Exactly. Mind the clock, mind your fuel, and mind the pedestrians. Off you go!"};
+    // The driver speaks lines 0, 2 and 4, the manager 1 and 3 (cUTsCENE's turns). Each line is
+    // typed out before the next begins: at 0.07 s a letter, line 0 has 3 s (33 letters at most),
+    // line 2 has 5 s (62), the others 8.
+    cut.dialogue = {"Morning! I'm the new driver.",
+                    "Welcome aboard! The bins on Market Street are overflowing. Take the truck "
+                    "there.",
+                    "Then I tip the load at the disposal site on Station Road?",
+                    "Exactly. Mind the clock, mind your fuel, and mind the pedestrians.",
+                    "First day on the trucks. Off I go!"};
     const auto& voices = sounds.voices();
     for (int k = 0; k < 5; ++k)
       cut.dialogueSound.push_back(

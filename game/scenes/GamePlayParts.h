@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -70,6 +71,7 @@ class GamePlayParts {
     engine::GameObject* managerObject = nullptr;   // the missions' GameManager
     engine::GameObject* briefingObject = nullptr;  // the ObjectivesScript's object
     std::shared_ptr<engine::Material> marker;      // the parking markers' material
+    std::string dailyBriefing;                     // the daily route's, when it is played
   };
 
   GamePlayParts(engine::Scene& scene, const SceneAssets& assets);

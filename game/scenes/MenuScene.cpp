@@ -17,11 +17,13 @@
 #include "game/ads/MyAdsManager.h"
 #include "game/controls/Controller.h"
 #include "game/core/Coins.h"
+#include "game/daily/DailyTile.h"
 #include "game/frontend/ExitMenu.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingScene.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/TruckSelection1.h"
+#include "game/ghost/GhostSwitch.h"
 #include "game/models/Palette.h"
 #include "game/models/TownModels.h"
 #include "game/models/TruckModel.h"
@@ -227,6 +229,26 @@ void build_garage(const Screens& m) {
             &garage, "Setting", {}, UiStyle::kNeutral);
 }
 
+// The daily route's tile, right of Start and as tall (the save notice finds its place above
+// the two): its title, then the streak and today's best.
+void build_daily_tile(const Screens& m) {
+  UiKit& ui = m.ui;
+  auto& tile = m.levels.add_component<DailyTile>();
+  auto& b = ui.button(m.levels, "DailyRoute", Place::at({0.5f, 1}, {560, -60}, {520, 130}), "",
+                      &tile, "PlayDaily", {}, UiStyle::kLocked);
+  auto* img = b.game_object().get_component<engine::Image>();
+  img->set_sprite("mission_locked");
+  img->set_color(engine::Color::white());
+  tile.button = b;
+  tile.picture = *img;
+  ui.text(b.game_object(), "DailyTitle", Place::at({0.5f, 0}, {0, 6}, {500, 54}), "Today's route",
+          42);
+  tile.streakText =
+      ui.text(b.game_object(), "DailyStreak", Place::at({0.5f, 1}, {0, -8}, {500, 50}), "", 36);
+  tile.disableAllUI = m.levels;
+  tile.loadingImage = m.loading;
+}
+
 // The mission selection: ten tiles with their best times, start, back.
 void build_mission_selection(const Screens& m) {
   UiKit& ui = m.ui;
@@ -256,6 +278,7 @@ void build_mission_selection(const Screens& m) {
     tiles.push_back(&b.game_object());
   }
   BestTimeWidgets::mission_tiles(ui, levelsUi, tiles);
+  build_daily_tile(m);
   ui.button(levelsUi, "LevelsSelect", Place::at({0.5f, 1}, {0, -60}, {460, 130}), "Start",
             &selection, "SelectBtn", {}, UiStyle::kGo);
   ui.button(levelsUi, "Backbtn", Place::at({0, 0}, {30, 110}, {220, 128}), "Back", &selection,
@@ -316,6 +339,14 @@ void build_settings(const Screens& m) {
   };
   controller.sound = toggle("Sound", "Sound", "Sound", -200);
   controller.music = toggle("Music", "Music", "Music", 200);
+  {
+    // The ghost of the best run, beside the sound switches: a switch of its own.
+    auto& ghost = m.settings.add_component<GhostSwitch>();
+    ui.button(m.settings, "GhostToggle", Place::centre({-600, 220}, {340, 128}), "Ghost", &ghost,
+              "Toggle", {}, UiStyle::kNeutral);
+    ghost.onImage = ui.image(m.settings, "GhostOn", Place::centre({-470, 190}, {50, 50}),
+                             engine::Color::white(), "switch_on");
+  }
   ui.button(m.settings, "BackPress", Place::at({0, 0}, {30, 110}, {220, 128}), "Back", &controller,
             "BackPress", {}, UiStyle::kNeutral);
   ui.button(m.settings, "Next", Place::at({1, 1}, {-40, -40}, {320, 128}), "Drive!", &controller,

@@ -34,15 +34,15 @@ void StartupScene::build(engine::Scene& s, const SceneAssets& assets) {
   ui.text(card, "Question", UiKit::Place::at({0.5f, 0.0f}, {0, 60}, {1100, 260}),
           "Skipwagon is free and shows adverts.\nMay they be personalised for you?", 48,
           UiStyle::kText);
-  ui.button(card, "Yes", UiKit::Place::at({0.5f, 1.0f}, {-230, -70}, {380, 120}), "Yes", &consent,
+  ui.button(card, "Yes", UiKit::Place::at({0.5f, 1.0f}, {-230, -70}, {380, 128}), "Yes", &consent,
             "OnClickYes", {}, UiStyle::kGo);
-  ui.button(card, "No", UiKit::Place::at({0.5f, 1.0f}, {230, -70}, {380, 120}), "No, thanks",
+  ui.button(card, "No", UiKit::Place::at({0.5f, 1.0f}, {230, -70}, {380, 128}), "No, thanks",
             &consent, "OnClickNo", {}, UiStyle::kNeutral);
   terms.set_active(false);
   engine::GameObject& privacy =
       ui.box(canvas, "PrivacyButton", UiKit::Place::at({1, 1}, {-30, -30}, {300, 80}));
   privacy.add_component<engine::Image>().set_color(UiStyle::kNeutral);
-  ui.text(privacy, "PrivacyLabel", UiKit::Place::centre({0, 0}, {300, 80}), "Privacy", 34);
+  ui.text(privacy, "PrivacyLabel", UiKit::Place::centre({0, 0}, {300, 80}), "Privacy", 36);
   privacy.set_active(false);
 
   consent.TermsPanel = terms;

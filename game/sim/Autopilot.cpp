@@ -6,7 +6,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/vehicle/TruckController.h"
+#include "game/core/CalendarDay.h"
 #include "game/core/Coins.h"
+#include "game/core/DailyProgress.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/RunState.h"
 #include "game/core/SavedProgress.h"
@@ -51,8 +53,9 @@ Autopilot::~Autopilot() {
   stop_driving();
 }
 
-void Autopilot::start_autoplay(std::vector<int> missions) {
+void Autopilot::start_autoplay(std::vector<int> missions, std::optional<int> daily) {
   missions_.assign(missions.begin(), missions.end());
+  daily_ = daily;
   locked_.clear();
   mode_ = Mode::Autoplay;
   status_ = Status::Running;
@@ -167,8 +170,12 @@ void Autopilot::record(const std::string& result) {
       result == "locked" ? 0 : static_cast<int>(runstate::TimeCounter2::consumedTime);
   MissionResult r{*playing_, result, seconds, balance - balance_before_, balance};
   results_.push_back(r);
-  out_ << "mission " << r.mission << ": " << r.result << ", time " << r.seconds << " s, payout "
-       << r.payout << ", balance " << r.balance << "\n";
+  if (r.mission == kDailyResult)
+    out_ << "daily " << CalendarDay::text(runstate::DailyRoute::day);
+  else
+    out_ << "mission " << r.mission;
+  out_ << ": " << r.result << ", time " << r.seconds << " s, payout " << r.payout << ", balance "
+       << r.balance << "\n";
   out_.flush();
   playing_.reset();
 }
@@ -214,12 +221,28 @@ void Autopilot::decide_autoplay() {
 
   // The mission selection.
   if (tappable(lookups_.selection_start)) {
+    if (missions_.empty() && !playing_ && daily_) {
+      if (engine::Prefs::current() && !DailyProgress::open()) {
+        out_ << "autoplay: the daily route opens once mission 1 is finished: playing mission 1 "
+                "first\n";
+        missions_.push_back(1);
+        return;
+      }
+      if (try_tap(lookups_.selection_daily)) {
+        playing_ = kDailyResult;
+        balance_before_ = coins;
+        daily_.reset();
+      }
+      return;
+    }
     if (missions_.empty() && !playing_) {
       if (results_.empty() || results_.back().result == "completed")
         finish(Status::Succeeded);
       else
         finish(Status::Failed, locked_.empty()
-                                   ? "mission " + std::to_string(results_.back().mission) +
+                                   ? (results_.back().mission == kDailyResult
+                                          ? std::string("the daily route")
+                                          : "mission " + std::to_string(results_.back().mission)) +
                                          " ended " + results_.back().result
                                    : locked_);
       return;

@@ -43,8 +43,11 @@ class Autopilot {
             std::ostream& out);
   ~Autopilot();
 
-  // Missions counted from 1, played in the order given.
-  void start_autoplay(std::vector<int> missions);
+  // Missions counted from 1, played in the order given; then `daily`'s route (yyyymmdd), when
+  // given: a store on which the daily route is still locked plays mission 1 first.
+  void start_autoplay(std::vector<int> missions, std::optional<int> daily = std::nullopt);
+  // The mission number a result of the daily route carries.
+  static constexpr int kDailyResult = 0;
   // Drives to the current destination until the truck reaches it; `timeout` seconds of
   // unscaled time.
   void start_drive_to_destination(double timeout);
@@ -101,6 +104,7 @@ class Autopilot {
   std::map<std::string, std::optional<ButtonLocator::Binding>, std::less<>> bindings_;
 
   std::deque<int> missions_;
+  std::optional<int> daily_;    // the day whose route is still to play
   std::optional<int> playing_;  // mission started and not yet recorded
   bool mission_chosen_ = false;
   std::int32_t balance_before_ = 0;

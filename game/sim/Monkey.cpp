@@ -161,6 +161,12 @@ void Monkey::press_something() {
     ++keys_;
     return;
   }
+  // Until it has been there, the settings' "Controls layout" is pressed half the times it is
+  // on screen, so every run reaches the layout mode and checks it.
+  if (layout_checks_ == 0 && uniform(0, 1) < 0.5 && tap("ControlLayoutEditor.Open")) {
+    ++taps_;
+    return;
+  }
   // Every control a press at its centre would reach, as a player sees the screen now.
   std::vector<std::pair<engine::Selectable*, engine::Rect>> pressable;
   for (engine::Selectable* s : engine_.find_objects_of_type<engine::Selectable>()) {

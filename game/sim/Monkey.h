@@ -28,9 +28,10 @@ namespace game {
 // presses it finds its way back to the main menu as a player would (skip, confirm, pause,
 // back, Esc) and succeeds there; no way back within kReturnSeconds is a failure. Call
 // update() once before every frame. The only control it never presses is the exit panel's
-// quit, which would end the run. In the controls' layout mode, after every press it checks that
-// no control is hidden: each is whole on screen, apart from every other and reached by a tap
-// at its centre; the first that is not fails the run.
+// quit, which would end the run. It goes to the controls' layout mode early (see
+// press_something) and there, after every press, checks that no control is hidden: each is
+// whole on screen, apart from every other and reached by a tap at its centre; the first that
+// is not fails the run.
 class Monkey {
  public:
   enum class Status { Running, Succeeded, Failed };

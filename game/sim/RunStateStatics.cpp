@@ -21,6 +21,8 @@ nlohmann::json RunStateStatics::dump() {
       {"ButtonId.buttonAction", ButtonId::buttonAction.handler_count()},
       {"GameManager.instance", runstate::GameManager::instance.alive()},
       {"MyAdsManager.instance", runstate::MyAdsManager::instance.alive()},
+      {"DailyRoute.day", DailyRoute::day},
+      {"DailyRoute.limitSeconds", DailyRoute::limitSeconds},
   };
 }
 

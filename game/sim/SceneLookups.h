@@ -65,6 +65,7 @@ struct SceneLookups {
   // With the mission number counted from 1 appended as the argument: "...ButtonClicked(3)".
   std::string selection_mission = "LevelSelection.ButtonClicked";
   std::string selection_start = "LevelSelection.SelectBtn";
+  std::string selection_daily = "DailyTile.PlayDaily";
 
   // Fills every empty lookup with its default.
   void complete_defaults();

@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Slider.h"
 #include "engine/vehicle/TruckController.h"
+#include "game/core/CalendarDay.h"
 #include "game/sim/FieldReader.h"
 #include "game/sim/KeyNames.h"
 #include "game/sim/NumberText.h"
@@ -176,6 +177,12 @@ bool ScriptRunner::parse_line(Command& c, std::string& why) const {
     return true;
   }
   if (verb == "restart") return count(1, "restart");
+  if (verb == "date") {
+    if (!count(2, "date YYYY-MM-DD")) return false;
+    if (CalendarDay::parse(w[1])) return true;
+    why = "'" + w[1] + "' is not a date YYYY-MM-DD";
+    return false;
+  }
   if (verb == "wait") return count(2, "wait SECONDS") && seconds_at(1);
   if (verb == "drive-to-destination")
     return count(2, "drive-to-destination TIMEOUT") && seconds_at(1);
@@ -318,6 +325,10 @@ bool ScriptRunner::begin(const Command& c) {
   const double now = engine_->unscaled_time();
   if (verb == "pref") {
     apply_pref(c);
+    return false;
+  }
+  if (verb == "date") {
+    CalendarDay::set_today(CalendarDay::parse(c.words[1]));
     return false;
   }
   if (verb == "state") {

@@ -31,6 +31,8 @@ namespace game {
 //   set static Class.member NUMBER   a run-state static (TimeCounter2.timeLeft)
 //   restart                          end the game as a player quitting would and start it
 //                                    again on the same saved store
+//   date YYYY-MM-DD                  the game's today from now on, restarts included (the
+//                                    daily route's day)
 //   wait SECONDS
 //   wait-until CONDITION TIMEOUT     CONDITION as for expect
 //   drive-to-destination TIMEOUT     the autopilot drives until the truck reaches it

@@ -14,6 +14,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/FilePrefsBackend.h"
 #include "engine/vehicle/ControlSettings.h"
+#include "game/core/CalendarDay.h"
 #include "game/sim/Autopilot.h"
 #include "game/sim/GameRuntime.h"
 #include "game/sim/Monkey.h"
@@ -184,6 +185,9 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
   engine::DriverControls::instance().reset();
   engine::ControlSettings::instance().reset();
   engine::Log::reset_once();
+  // The day the game sees: --daily's, else the clock's; a script's `date` line changes it for
+  // the rest of the run, restarts included.
+  if (first) CalendarDay::set_today(options_.daily);
 
   GameRuntime::Desc desc;
   desc.store = std::make_unique<engine::FilePrefsBackend>(dir);
@@ -221,7 +225,7 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
     if (first) script->apply_setup();
   } else if (options_.autoplay) {
     autopilot = std::make_unique<Autopilot>(engine, pointer, lookups, out_);
-    autopilot->start_autoplay(options_.missions);
+    autopilot->start_autoplay(options_.missions, options_.daily);
   } else if (options_.monkey) {
     monkey = std::make_unique<Monkey>(engine, pointer, lookups, out_, *options_.monkey,
                                       options_.presses, *options_.monkey % 2 == 1);

@@ -1,5 +1,6 @@
 #include "game/sim/SimOptions.h"
 
+#include "game/core/CalendarDay.h"
 #include "game/sim/NumberText.h"
 
 #include <algorithm>
@@ -79,6 +80,12 @@ SimOptions::Parsed SimOptions::parse(const std::vector<std::string>& args) {
         o.missions = parse_missions(v, p.error);
         missions_given = true;
       }
+    } else if (a == "--daily") {
+      if (value(v)) {
+        o.daily = CalendarDay::parse(v);
+        if (!o.daily)
+          p.error = "--daily " + v + ": expected a date YYYY-MM-DD, a real day from 1970 on";
+      }
     } else if (a == "--script") {
       if (value(v)) o.script = v;
     } else if (a == "--monkey") {
@@ -119,7 +126,7 @@ SimOptions::Parsed SimOptions::parse(const std::vector<std::string>& args) {
     p.error = "--autoplay and --script exclude each other";
   else if (o.monkey && (o.autoplay || !o.script.empty()))
     p.error = "--monkey goes with neither --autoplay nor --script";
-  if (!missions_given) o.missions = parse_missions("all", p.error);
+  if (!missions_given && !o.daily) o.missions = parse_missions("all", p.error);
   return p;
 }
 
@@ -143,6 +150,8 @@ std::string SimOptions::usage() {
          "  --seed N             seed for everything random (default 1)\n"
          "  --autoplay           play the missions as a player would, one line per mission\n"
          "  --missions LIST      with --autoplay: 1,3-5 or all (default all)\n"
+         "  --daily YYYY-MM-DD   the game's today is that day; with --autoplay, play its daily\n"
+         "                       route (after --missions, if given)\n"
          "  --script FILE        run a script; exit 0 when every expect held, 1 otherwise\n"
          "  --monkey SEED        press random controls and keys, then find the way back to the\n"
          "                       main menu (odd seeds let the autopilot play missions between\n"

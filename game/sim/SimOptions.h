@@ -27,6 +27,9 @@ struct SimOptions {
   // the autopilot play missions between bursts.
   std::optional<std::uint32_t> monkey;
   int presses = 300;  // --presses N
+  // --daily YYYY-MM-DD: the game's today is that day (yyyymmdd), and --autoplay plays its
+  // daily route after the listed missions (none unless --missions).
+  std::optional<int> daily;
   bool state = false;
   std::optional<std::int64_t> frames;  // stop after this many frames
   std::optional<double> seconds;       // stop after this many seconds of unscaled time

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -11,9 +12,15 @@
 #include "game/controls/ControlLayout.h"
 #include "game/controls/OnScreenLayout.h"
 #include "game/core/BestTimes.h"
+#include "game/core/CalendarDay.h"
+#include "game/core/DailyProgress.h"
 #include "game/core/GameController.h"
 #include "game/core/PrefKeys.h"
+#include "game/core/RunState.h"
 #include "game/core/SavedProgress.h"
+#include "game/daily/DailyRoute.h"
+#include "game/ghost/GhostStore.h"
+#include "game/ghost/GhostTruck.h"
 #include "game/sim/FieldReader.h"
 #include "game/sim/RunStateStatics.h"
 
@@ -27,6 +34,84 @@ nlohmann::json pref_value(const engine::Prefs& prefs, std::string_view key) {
   const std::string text = prefs.get_string(key, kNotText);
   if (text != kNotText) return text;
   return prefs.get_int(key);
+}
+
+const char* side_name(TownLayout::Side s) {
+  switch (s) {
+    case TownLayout::Side::North:
+      return "north";
+    case TownLayout::Side::South:
+      return "south";
+    case TownLayout::Side::West:
+      return "west";
+    case TownLayout::Side::East:
+      return "east";
+  }
+  return "";
+}
+
+nlohmann::json kerb(const DailyRoute::Kerb& k) {
+  return {{"block", {k.column, k.row}},
+          {"side", side_name(k.side)},
+          {"at", k.at_tenths / 10.0},
+          {"street", k.street}};
+}
+
+// The route of the day the game plays or would play (the shipped content's town), what the
+// store keeps of that day, and its ghost.
+nlohmann::json daily_route() {
+  static const GameContent content = GameContent::load(GameContent::default_dir());
+  const int day = runstate::DailyRoute::day ? runstate::DailyRoute::day : CalendarDay::today();
+  // Drawn once a day: the page's test hooks ask for the state many times a second.
+  static std::optional<DailyRoute> drawn;
+  if (!drawn || drawn->day != day) drawn = DailyRoute::generate(day, content);
+  const DailyRoute& r = *drawn;
+  nlohmann::json j;
+  j["day"] = CalendarDay::text(day);
+  j["start"] = kerb(r.start);
+  nlohmann::json stops = nlohmann::json::array();
+  for (std::size_t k = 0; k < r.stops.size(); ++k) {
+    nlohmann::json s = kerb(r.stops[k]);
+    s["bags"] = r.bags[k];
+    stops.push_back(s);
+  }
+  j["stops"] = stops;
+  j["length_m"] = r.length_m;
+  j["limit_s"] = r.limit_s;
+  if (engine::Prefs::current()) {
+    j["open"] = DailyProgress::open();
+    j["paid"] = DailyProgress::paid(day);
+    j["best_s"] = DailyProgress::best(day);
+    j["streak"] = DailyProgress::streak(CalendarDay::today());
+  }
+  return j;
+}
+
+// The kept ghosts (their run's time, samples and size in the store), the switch, and the ghost
+// of this run: whether it has a record and drives now.
+nlohmann::json ghosts() {
+  nlohmann::json j;
+  nlohmann::json kept = nlohmann::json::object();
+  if (engine::Prefs* p = engine::Prefs::current()) {
+    j["shown"] = GhostStore::shown();
+    for (int m = 0; m <= DailyProgress::kLevelNum; ++m) {
+      const std::string key = GhostStore::key(m);
+      if (!p->has_key(key)) continue;
+      const std::string text = p->get_string(key);
+      const auto r = GhostRecord::decode(text);
+      kept[key] = r ? nlohmann::json{{"seconds", r->seconds},
+                                     {"poses", r->poses().size()},
+                                     {"bytes", text.size()},
+                                     {"of", r->subject}}
+                    : nlohmann::json("damaged");
+    }
+  }
+  j["kept"] = kept;
+  if (auto ghost = engine::Engine::current().find_object_of_type<GhostTruck>()) {
+    j["record"] = ghost->has_record();
+    j["driving"] = ghost->model.alive() && ghost->model->active_in_hierarchy();
+  }
+  return j;
 }
 
 }  // namespace
@@ -62,6 +147,9 @@ nlohmann::json StateDump::capture() {
   if (const engine::Prefs* p = engine::Prefs::current()) {
     std::vector<std::string> added{std::string(ControlLayout::kPrefKey)};
     for (int m = 0; m < SavedProgress::kMissionCount; ++m) added.push_back(BestTimes::key(m));
+    for (std::string_view key : {PrefKeys::DailyPaid, PrefKeys::DailyBestDay, PrefKeys::DailyBest,
+                                 PrefKeys::DailyLast, PrefKeys::DailyStreak})
+      added.emplace_back(key);
     for (const std::string& key : added)
       if (p->has_key(key)) prefs[key] = pref_value(*p, key);
   }
@@ -77,6 +165,8 @@ nlohmann::json StateDump::capture() {
     j["controls"] = controls;
   }
   j["statics"] = RunStateStatics::dump();
+  if (!GameContent::default_dir().empty()) j["daily"] = daily_route();
+  j["ghost"] = ghosts();
 
   if (GameController* gc = e.find_object_of_type<GameController>(true).get_if())
     j["registry"] = {{"switchScreen", gc->switchScreen},

@@ -75,5 +75,20 @@ TEST_F(MenuLayoutTest, EveryScreenKeepsItsControlsApartWholeAndFingerSized) {
   scheme.set_scheme(engine::ControlSettings::kDefaultScheme);
 }
 
+// The first launch's consent question, over the title, with the privacy note in the corner.
+TEST_F(MenuLayoutTest, TheConsentQuestionKeepsItsAnswersApartWholeAndFingerSized) {
+  for (const screen::Shape& shape : screen::kShapes) {
+    SCOPED_TRACE(shape.name);
+    ui.set_screen_size(shape.css);
+    engine.load_scene(game::kStartupScene);
+    engine.step(kDt);
+    obj("TermsPanel").set_active(true);
+    obj("PrivacyButton").set_active(true);
+    engine.step(kDt);
+    ASSERT_EQ(screen::controls(engine).size(), 2u) << "Yes and No";
+    EXPECT_EQ(screen::problems(engine, ui, shape), std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 }  // namespace test

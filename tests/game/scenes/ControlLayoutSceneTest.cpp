@@ -282,8 +282,9 @@ TEST(ControlLayoutSceneTest, NoStoredLayoutOrEditingHidesAControl) {
       check_mission(first);
       const engine::GameObject* notice = first.engine.find("LayoutNotice");
       EXPECT_EQ(notice && notice->active_in_hierarchy(), c.replaced) << "the notice";
-      if (c.replaced)
+      if (c.replaced) {
         EXPECT_EQ(first.rt->prefs().get_string("ControlLayout"), "") << "the default stored";
+      }
     }
     auto storage = stored(c.stored);
     {
@@ -312,7 +313,9 @@ TEST(ControlLayoutSceneTest, NoStoredLayoutOrEditingHidesAControl) {
         EXPECT_EQ(test::screen::problems(a.engine, a.ui, shape), std::vector<std::string>{})
             << "after " << action;
       }
-      if (c.refused) EXPECT_EQ(readout->text().rfind("Not there: ", 0), 0u) << readout->text();
+      if (c.refused) {
+        EXPECT_EQ(readout->text().rfind("Not there: ", 0), 0u) << readout->text();
+      }
     }
     // What the layout mode stored, in the next run's mission.
     GameRun b(storage);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Runtime.h"
@@ -11,6 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/RunState.h"
+#include "game/cutscene/cUTsCENE.h"
+#include "game/presentation/Level_Instruction.h"
 #include "game/presentation/SaveNotice.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
@@ -293,3 +297,44 @@ TEST_F(GameScenesTest, HudWidgetsStayApartAndOnScreenFromPortraitToPhoneLandscap
 }
 
 }  // namespace
+
+// Mission 1's cutscene as a player watches it: every line is typed out and shown whole before
+// the next begins (a line too long for its gap was cut into by the next, and the two mixed in
+// the panel), and its speaker's voice plays while it types.
+TEST_F(GameScenesTest, EachCutsceneLineIsShownWholeWithItsVoiceBeforeTheNext) {
+  game::runstate::LevelSelection::levelNum = 0;
+  engine.load_scene("GamePlay");
+  auto* cut = engine.find_object_of_type<game::cUTsCENE>().get_if();
+  ASSERT_NE(cut, nullptr);
+  const auto lines = cut->dialogue;
+  const auto voices = cut->dialogueSound;
+  ASSERT_EQ(lines.size(), 5u);
+  engine::GameObject* panel = cut->dialoguePanel.get_if();
+  ASSERT_NE(panel, nullptr);
+  const engine::Text& text = *panel->get_component<game::Level_Instruction>()->instructionText;
+  const engine::AudioSource& voice = *panel->get_component<engine::AudioSource>();
+
+  std::vector<bool> whole(lines.size(), false);
+  std::vector<std::string> problems;
+  for (double t = 0; t < 40.0 && cut->game_object().active_self(); t += 1.0 / 60) {
+    engine.step(1.0 / 60);
+    const std::string shown = text.text();
+    if (shown.empty() || !panel->active_in_hierarchy()) continue;
+    std::size_t line = lines.size();
+    for (std::size_t k = 0; k < lines.size(); ++k)
+      if (lines[k].starts_with(shown)) line = k;
+    if (line == lines.size()) {
+      problems.push_back("at " + std::to_string(t) + " s the panel shows \"" + shown +
+                         "\", part of no line");
+      continue;
+    }
+    if (shown == lines[line]) whole[line] = true;
+    if (shown != lines[line] && !(voice.is_playing() && voice.clip() == voices[line]))
+      problems.push_back("at " + std::to_string(t) + " s line " + std::to_string(line) +
+                         " types without its voice");
+  }
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    EXPECT_TRUE(whole[k]) << "line " << k << " is never shown whole: \"" << lines[k] << "\"";
+  EXPECT_TRUE(problems.empty()) << problems.size() << " frames wrong, the first "
+                                << (problems.empty() ? "" : problems.front());
+}

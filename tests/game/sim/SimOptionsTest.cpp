@@ -33,6 +33,16 @@ TEST(SimOptionsTest, DefaultsAndEveryOptionTakeEffect) {
   ASSERT_TRUE(monkey.ok()) << monkey.error;
   EXPECT_EQ(monkey.options.monkey, 4294967295u);
   EXPECT_EQ(monkey.options.presses, 20);
+
+  // A day's route alone, or after the listed missions.
+  const auto daily = SimOptions::parse({"--autoplay", "--daily", "2028-02-29"});
+  ASSERT_TRUE(daily.ok()) << daily.error;
+  EXPECT_EQ(daily.options.daily, 20280229);
+  EXPECT_TRUE(daily.options.missions.empty());
+  const auto after =
+      SimOptions::parse({"--autoplay", "--missions", "1-2", "--daily", "2027-01-04"});
+  ASSERT_TRUE(after.ok()) << after.error;
+  EXPECT_EQ(after.options.missions, (std::vector<int>{1, 2}));
 }
 
 TEST(SimOptionsTest, MissionListsReadRangesAndRefuseWhatNamesNoMission) {
@@ -71,6 +81,9 @@ TEST(SimOptionsTest, BadCommandLinesSayWhatIsWrong) {
            Case{{"--monkey", "1", "--presses", "-5"}, "--presses -5"},
            Case{{"--monkey", "1", "--autoplay"}, "--monkey goes with neither"},
            Case{{"--turbo"}, "unknown option '--turbo'"},
+           Case{{"--daily", "2027-02-29"}, "--daily 2027-02-29: expected a date YYYY-MM-DD"},
+           Case{{"--daily", "tomorrow"}, "--daily tomorrow: expected a date"},
+           Case{{"--daily"}, "--daily needs a value"},
        }) {
     const auto p = SimOptions::parse(c.args);
     EXPECT_FALSE(p.ok()) << c.args[0];

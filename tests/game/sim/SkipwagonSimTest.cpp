@@ -62,6 +62,10 @@ TEST_F(SkipwagonSimTest, ABadCommandLineOrABrokenContentFileEndsWithAMessageNotA
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.err.find("--missions 0-3"), std::string::npos) << bad.err;
   EXPECT_NE(bad.err.find("usage: skipwagon-sim"), std::string::npos);
+  const SimRun bad_day = run_program({"--autoplay", "--daily", "2027-13-01"});
+  EXPECT_EQ(bad_day.code, 2);
+  EXPECT_NE(bad_day.err.find("--daily 2027-13-01: expected a date YYYY-MM-DD"), std::string::npos)
+      << bad_day.err;
 
   struct Case {
     const char* file;
