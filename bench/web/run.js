@@ -252,7 +252,9 @@ function downloadSizes() {
   const site = sites[0];
   for (const f of fs.readdirSync(site).sort()) {
     const file = path.join(site, f);
-    if (!fs.statSync(file).isFile()) continue;
+    // A player downloads each file once, in one encoding: the site's precompressed copies
+    // (.br, .gz) are what the server hands over instead, not more to download.
+    if (!fs.statSync(file).isFile() || /\.(br|gz)$/.test(f)) continue;
     const raw = fs.statSync(file).size;
     const br = execFileSync('brotli', ['-q', '11', '-c', file]).length;
     rows.push({ file: f, raw, br });
