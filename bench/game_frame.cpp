@@ -31,6 +31,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/vehicle/TruckController.h"
+#include "game/feedback/TruckEffects.h"
 #include "game/ghost/GhostRecord.h"
 #include "game/ghost/GhostTruck.h"
 #include "game/scenes/MinimapFraming.h"
@@ -133,6 +134,48 @@ void BM_ClearAndSwap(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->Iterations(300);
 
+// Every effect at once, the worst a frame can hold: each particle pool filled to its room around
+// the truck (flat marks in the skid pool), both lamps lit, the view shaking. The filling is done
+// between frames, outside the measure; ageing, the lamps and the drawing are inside it.
+struct AllEffects {
+  std::uint32_t seed = 1;
+  float random01() {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) * (1.0f / 16777216.0f);
+  }
+  void fill(engine::Engine& e) {
+    auto truck = e.find_object_of_type<engine::TruckController>();
+    if (!truck) return;
+    const engine::Vec3 at = truck->game_object().transform().position();
+    for (engine::ParticleSystem* system : engine::ParticleSystem::enabled_systems()) {
+      engine::ParticlePool& pool = system->pool();
+      const bool marks = system->game_object().name() == "SkidMarks";
+      while (pool.live() < pool.capacity()) {
+        engine::Particle& p = pool.emit();
+        p.position =
+            at + engine::Vec3((random01() - 0.5f) * 8.0f, marks ? 0.05f : 0.5f + 2.5f * random01(),
+                              (random01() - 0.5f) * 12.0f);
+        p.axis = marks ? engine::Vec3(0.0f, 0.0f, 0.3f) : engine::Vec3(0.0f);
+        p.life = 2.0f + random01();
+        p.size_start = 0.2f;
+        p.size_end = 0.6f;
+        p.color = {0.6f, 0.6f, 0.6f, 0.4f};
+      }
+    }
+    if (auto* fx = truck->game_object().get_component<game::TruckEffects>()) {
+      if (fx->chaseCamera) fx->chaseCamera->shake(0.1f, 0.5f);
+    }
+  }
+  // After the step, which sets the lamps from the pedals: both lit for the drawing.
+  static void lamps(engine::Engine& e) {
+    auto truck = e.find_object_of_type<engine::TruckController>();
+    auto* fx = truck ? truck->game_object().get_component<game::TruckEffects>() : nullptr;
+    if (!fx) return;
+    if (fx->brakeLights) fx->brakeLights->set_active(true);
+    if (fx->reverseLights) fx->reverseLights->set_active(true);
+  }
+};
+
 // The game's driving frame at the high level (medians, ms): what the plain renderer's rows
 // are set against.
 struct Figures {
@@ -144,9 +187,10 @@ Figures& game_high() {
 }
 
 // At the given render quality (high unless named: the picture a player gets by default), with
-// the ghost of an earlier run driving when `ghost` holds its record.
+// the ghost of an earlier run driving when `ghost` holds its record, and with every effect live
+// at once (AllEffects) when `all_effects`.
 void driving_frame(benchmark::State& state, engine::QualityLevel level,
-                   const std::string& ghost = {}) {
+                   const std::string& ghost = {}, bool all_effects = false) {
   auto* w = window();
   if (!w) {
     state.SkipWithError("no display");
@@ -208,14 +252,17 @@ void driving_frame(benchmark::State& state, engine::QualityLevel level,
   engine::GlRenderer::FrameStats sum;
   int frames = 0;
   double speed_sum = 0.0;  // km/h, to show the truck was driving while measured
+  AllEffects effects;
   for (auto _ : state) {
     const auto a0 = Clock::now();
     g.autopilot->update();
     autopilot_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a0).count());
+    if (all_effects) effects.fill(e);
     t.begin();
     w->poll_events();
     const double s0 = bench::thread_cpu_ms();
     g.step();
+    if (all_effects) AllEffects::lamps(e);
     const double s1 = bench::thread_cpu_ms();
     g.render(*w, draw_hud, draw_minimap);
     const double s2 = bench::thread_cpu_ms();
@@ -278,6 +325,11 @@ void BM_DrivingFrame(benchmark::State& state) {
   driving_frame(state, engine::QualityLevel::High);
 }
 BENCHMARK(BM_DrivingFrame)->Unit(benchmark::kMillisecond)->Iterations(180);
+// The same with every effect live at once (AllEffects).
+void BM_DrivingFrameAllEffects(benchmark::State& state) {
+  driving_frame(state, engine::QualityLevel::High, {}, true);
+}
+BENCHMARK(BM_DrivingFrameAllEffects)->Unit(benchmark::kMillisecond)->Iterations(180);
 // The same frame with the ghost of the best run driving just ahead of the truck: the ghost costs
 // a draw call of its own and the time to place it.
 void BM_DrivingFrameGhost(benchmark::State& state) {

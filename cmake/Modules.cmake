@@ -35,10 +35,15 @@ function(sw_module target folder)
   endif()
 endfunction()
 
-# sw_test(<name> <folder> DEPS <libs...>): every .cpp in tests/<folder> becomes one GoogleTest binary.
+# sw_test(<name> <folder> [FLAT] DEPS <libs...>): every .cpp in tests/<folder> becomes one
+# GoogleTest binary; FLAT leaves the subfolders to binaries of their own, as sw_module does.
 function(sw_test name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  cmake_parse_arguments(ARG "FLAT" "" "DEPS" ${ARGN})
+  if(ARG_FLAT)
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endif()
   if(NOT srcs)
     return()
   endif()

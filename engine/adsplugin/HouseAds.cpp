@@ -35,6 +35,8 @@ void HouseAds::awake() {
   AdsPlugin::awake();
   bind_operation("CloseAdvert", &HouseAds::CloseAdvert);
   view_ = std::make_unique<HouseAdsCanvas>(game_object(), *this, "CloseAdvert");
+  message = view_->message_text();
+  notice = view_->notice_text();
 }
 
 void HouseAds::refuse(Kind kind, std::string_view unit, std::string_view why) {
@@ -130,12 +132,21 @@ void HouseAds::CloseAdvert() {
   if (showing_->kind == Kind::Interstitial &&
       showing_->elapsed + kSlack < timing_.interstitial_close_after)
     return;
+  if (showing_->kind == Kind::Rewarded && !showing_->earned && !showing_->asked) {
+    showing_->asked = true;
+    view_->show_panel(texts_.title, texts_.rewarded_early);
+    return;
+  }
   const Showing closed = *showing_;
   showing_.reset();
   view_->hide_panel();
   Slots& slots = closed.kind == Kind::Interstitial ? interstitials_ : rewarded_;
   begin_load(slots[closed.unit]);
   if (closed.kind == Kind::Rewarded && closed.earned) rewarded_video_completed().raise();
+  if (closed.kind == Kind::Rewarded && !closed.earned) {
+    view_->show_notice(texts_.rewarded_not_given);
+    notice_left_ = timing_.notice_seconds;
+  }
 }
 
 // ---- banners and the medium rectangle -----------------------------------------------------
@@ -223,9 +234,20 @@ void HouseAds::update() {
   advance_loads(banners_, Kind::Banner, dt);
   if (showing_ && showing_->since_frame != Time::frame_count()) {
     showing_->elapsed += dt;
-    if (showing_->kind == Kind::Rewarded && showing_->elapsed + kSlack >= timing_.rewarded_seconds)
+    if (showing_->kind == Kind::Rewarded && !showing_->earned &&
+        showing_->elapsed + kSlack >= timing_.rewarded_seconds) {
       showing_->earned = true;
+      // Watched to the end after all: the warning no longer applies.
+      if (showing_->asked) view_->show_panel(texts_.title, texts_.rewarded);
+    }
     refresh_panel();
+  }
+  if (notice_left_ > 0.0) {
+    notice_left_ -= dt;
+    if (notice_left_ <= kSlack) {
+      notice_left_ = 0.0;
+      view_->show_notice("");
+    }
   }
 }
 

@@ -11,6 +11,8 @@
 
 #include "engine/adsplugin/AdsPlugin.h"
 #include "engine/adsplugin/HouseAdsCanvas.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -23,7 +25,9 @@ namespace engine {
 //   once `interstitial_close_after` seconds have passed.
 // - A rewarded "video" covers the screen with a countdown of `rewarded_seconds`; closed after
 //   the countdown it raises AdsPlugin::rewarded_video_completed(), closed earlier it pays
-//   nothing.
+//   nothing. A close before the end asks first: the message says the reward comes only at the
+//   end, and a second close shuts it; then a notice says for `notice_seconds` that nothing was
+//   given.
 // - After every close the next advert of the same unit starts loading.
 // - A banner asked to show while its advert is loading appears when the load completes.
 // House adverts never use personal data, whatever the consent says.
@@ -34,6 +38,7 @@ class HouseAds : public AdsPlugin {
     double load_seconds = 1.5;
     double interstitial_close_after = 3.0;
     double rewarded_seconds = 5.0;
+    double notice_seconds = 3.0;
   };
 
   // What the adverts say: the game names itself and what it offers. The full-screen panel shows
@@ -42,6 +47,11 @@ class HouseAds : public AdsPlugin {
     std::string title = "Advert";
     std::string interstitial;
     std::string rewarded = "Watch to the end for a reward";
+    // Shown in place of `rewarded` after a close before the end, until the second close.
+    std::string rewarded_early =
+        "The reward comes only at the end. Close again to leave without it.";
+    // The notice after a video closed before its end.
+    std::string rewarded_not_given = "Closed early: no reward was given";
     std::string banner;
   };
 
@@ -60,8 +70,14 @@ class HouseAds : public AdsPlugin {
   // Real seconds the full-screen advert has been up; 0 with none.
   double showing_seconds() const { return showing_ ? showing_->elapsed : 0.0; }
 
-  // The close button's operation. Ignored while the interstitial's close countdown runs.
+  // The close button's operation. Ignored while the interstitial's close countdown runs; the
+  // first one before a rewarded video's end only asks.
   void CloseAdvert();
+
+  // The full-screen panel's message, and the notice line after an early close (for tools that
+  // read what the player is told).
+  Ref<Text> message{this, "message", true};
+  Ref<Text> notice{this, "notice", true};
 
   void awake() override;
   void update() override;
@@ -101,6 +117,7 @@ class HouseAds : public AdsPlugin {
     double elapsed = 0.0;
     std::uint64_t since_frame = 0;
     bool earned = false;
+    bool asked = false;  // closed once before the end: the panel says what leaving costs
   };
   using Slots = std::map<std::string, Slot, std::less<>>;
 
@@ -123,6 +140,7 @@ class HouseAds : public AdsPlugin {
   std::string rectangle_unit_;
   std::optional<Showing> showing_;
   std::set<std::string, std::less<>> refused_;
+  double notice_left_ = 0.0;  // real seconds the notice stays up
 };
 
 }  // namespace engine

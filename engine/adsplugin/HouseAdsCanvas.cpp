@@ -18,6 +18,7 @@ constexpr Vec2 kBannerSize{640.0f, 100.0f};
 constexpr Vec2 kRectangleSize{600.0f, 500.0f};
 constexpr float kWideBannerHeight = 100.0f;
 constexpr Vec2 kCloseSize{140.0f, 140.0f};
+constexpr Vec2 kNoticeSize{1300.0f, 110.0f};
 
 const Color kBannerColor{0.98f, 0.78f, 0.12f, 1.0f};
 const Color kPanelColor{0.06f, 0.07f, 0.10f, 0.97f};
@@ -76,6 +77,15 @@ HouseAdsCanvas::HouseAdsCanvas(GameObject& host, Behaviour& target, std::string 
   close_->add_on_click(target, std::move(close_operation));
   close_label_ = &add_text(close, "Label", 64, Color::black(), {0.5f, 0.5f}, kCloseSize);
   panel_->set_active(false);
+
+  notice_box_ = &scene.create("AdvertNotice", root_);
+  notice_box_->add_component<RectTransform>().place({0.5f, 0.82f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                                    kNoticeSize);
+  auto& backdrop = notice_box_->add_component<Image>();
+  backdrop.set_color(kPanelColor);
+  backdrop.set_raycast_target(false);  // the game's controls beneath stay pressable
+  notice_ = &add_text(*notice_box_, "Notice", 48, Color::white(), {0.5f, 0.5f}, kNoticeSize);
+  notice_box_->set_active(false);
 }
 
 GameObject& HouseAdsCanvas::place_banner(std::string_view unit, AdSize size, AdPosition position,
@@ -131,6 +141,11 @@ void HouseAdsCanvas::set_close(std::string label, bool pressable) {
 
 void HouseAdsCanvas::hide_panel() {
   panel_->set_active(false);
+}
+
+void HouseAdsCanvas::show_notice(std::string line) {
+  notice_box_->set_active(!line.empty());
+  notice_->set_text(std::move(line));
 }
 
 bool HouseAdsCanvas::panel_visible() const {

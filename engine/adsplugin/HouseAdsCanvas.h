@@ -40,6 +40,9 @@ class HouseAdsCanvas {
   void set_close(std::string label, bool pressable);
   void hide_panel();
   bool panel_visible() const;
+  // A line on a backdrop near the bottom, over the game; hidden while `line` is empty.
+  void show_notice(std::string line);
+  Text& notice_text() const { return *notice_; }
 
   GameObject& panel() const { return *panel_; }
   Button& close_button() const { return *close_; }
@@ -56,6 +59,8 @@ class HouseAdsCanvas {
   Text* countdown_;
   Button* close_;
   Text* close_label_;
+  GameObject* notice_box_;
+  Text* notice_;
   std::map<std::string, GameObject*, std::less<>> banners_;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/gl/VertexArray.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -80,27 +81,17 @@ void fill(GLenum target, const void* data, std::size_t bytes) {
 void GlMesh::upload(const Mesh& mesh) {
   const std::vector<Vertex>& vertices = mesh.vertices();
   if (!vao_) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     // The mesh's own vertex layout: the shaders still read vec3 / vec4 / vec2 inputs (the
     // normal's unused w is dropped).
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, packed_normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, rgba)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_HALF_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, half_uv)));
+    const VertexArray a =
+        VertexArray::make(static_cast<GLsizei>(sizeof(Vertex)),
+                          {{0, 3, GL_FLOAT, false, offsetof(Vertex, position)},
+                           {1, 4, GL_INT_2_10_10_10_REV, true, offsetof(Vertex, packed_normal)},
+                           {2, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, rgba)},
+                           {3, 2, GL_HALF_FLOAT, false, offsetof(Vertex, half_uv)}});
+    vao_ = a.vao;
+    vbo_ = a.vbo;
+    ibo_ = a.ibo;
   } else {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

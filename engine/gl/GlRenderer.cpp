@@ -10,7 +10,8 @@ GlRenderer::GlRenderer(int shadow_map_size)
     : scene_(textures_),
       shadow_(scene_, shadow_map_size),
       sky_(scene_),
-      world_(scene_, shadow_, sky_),
+      particles_(scene_),
+      world_(scene_, shadow_, sky_, particles_),
       minimap_(scene_, shadow_) {
   quality_.shadow_map_size = shadow_map_size;
   ui_ = std::make_unique<UiRenderer>(textures_, scene_.draw_calls());
@@ -35,6 +36,7 @@ void GlRenderer::release_gpu() {
   minimap_.release();
   world_.release();
   sky_.release();
+  particles_.release();
   shadow_.release();
   scene_.release();
   textures_.release();
@@ -48,6 +50,7 @@ void GlRenderer::restore_gpu() {
   scene_.restore();
   shadow_.restore();
   sky_.restore();
+  particles_.restore();
   ui_->restore();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/gl/FrameStats.h"
 #include "engine/gl/GlTextures.h"
 #include "engine/gl/MinimapPass.h"
+#include "engine/gl/ParticlePass.h"
 #include "engine/gl/SceneDraw.h"
 #include "engine/gl/ShadowPass.h"
 #include "engine/gl/SkyPass.h"
@@ -101,6 +102,7 @@ class GlRenderer {
   SceneDraw scene_;
   ShadowPass shadow_;
   SkyPass sky_;
+  ParticlePass particles_;
   WorldPass world_;
   MinimapPass minimap_;
   std::unique_ptr<UiRenderer> ui_;

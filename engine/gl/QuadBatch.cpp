@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/gl/ShaderSources.h"
+#include "engine/gl/VertexArray.h"
 
 namespace engine {
 
@@ -31,20 +32,13 @@ void QuadBatch::restore() {
 }
 
 void QuadBatch::create_buffers() {
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  const auto stride = static_cast<GLsizei>(sizeof(V));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(V, rgba)));
+  const VertexArray a = VertexArray::make(static_cast<GLsizei>(sizeof(V)),
+                                          {{0, 2, GL_FLOAT, false, offsetof(V, x)},
+                                           {1, 2, GL_FLOAT, false, offsetof(V, u)},
+                                           {2, 4, GL_UNSIGNED_BYTE, true, offsetof(V, rgba)}});
+  vao_ = a.vao;
+  vbo_ = a.vbo;
+  ibo_ = a.ibo;
   glBindVertexArray(0);
 }
 

@@ -12,6 +12,8 @@ extern const char* const depth_vert;
 extern const char* const depth_frag;
 extern const char* const sky_vert;
 extern const char* const sky_frag;
+extern const char* const particle_vert;
+extern const char* const particle_frag;
 extern const char* const ui_vert;
 extern const char* const ui_frag;
 

@@ -143,6 +143,21 @@ void UiRenderer::add_rounded_sprite(const std::string& id, Color fill, Color rin
   add_sprite(id, n, n, px.data(), {20, 20, 20, 20});
 }
 
+void UiRenderer::add_shape_sprite(const std::string& id, int size,
+                                  const std::function<float(float, float)>& distance) {
+  auto px = shape(size, size, distance);
+  add_sprite(id, size, size, px.data(), {0, 0, 0, 0});
+}
+
+Rect UiRenderer::fitted(const Rect& r, std::string_view id) const {
+  auto it = sprites_.find(std::string(id));
+  if (it == sprites_.end() || it->second.size.x <= 0.0f || it->second.size.y <= 0.0f) return r;
+  const Vec2 s = it->second.size;
+  const float k = std::min(r.w / s.x, r.h / s.y);
+  const float w = s.x * k, h = s.y * k;
+  return {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
+}
+
 void UiRenderer::add_sprite(const std::string& id, int w, int h, const std::uint8_t* rgba,
                             Vec4 border) {
   const GlTextures::Packed p = textures_.pack_rgba(w, h, rgba);
@@ -376,7 +391,8 @@ void UiRenderer::draw(const UiSystem& ui, int width, int height) {
         this->text(r, text->text(), static_cast<float>(text->font_size()) * scale, c,
                    text->alignment(), false);
       } else if (const auto* image = dynamic_cast<const Image*>(g); image && image->has_sprite()) {
-        sprite(r, image->sprite(), c, scale);
+        sprite(image->preserve_aspect() ? fitted(r, image->sprite()) : r, image->sprite(), c,
+               scale);
       } else {
         rect(r, c);
       }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,13 @@ class UiRenderer {
   void add_rounded_sprite(const std::string& id, Color fill, Color ring = Color::clear(),
                           float ring_width = 6.0f);
   bool has_sprite(std::string_view id) const;
+  // A white picture of `size` x `size` pixels from a signed distance (pixels, negative
+  // inside) with antialiased edges, for icons the image's colour tints.
+  void add_shape_sprite(const std::string& id, int size,
+                        const std::function<float(float, float)>& distance);
+  // The rectangle of the largest `id`-proportioned picture centred in `r` (`r` itself for an
+  // unknown sprite).
+  Rect fitted(const Rect& r, std::string_view id) const;
 
   // Every visible widget of `ui` in drawing order.
   void draw(const UiSystem& ui, int width, int height);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/gl/ParticlePass.h"
 #include "engine/gl/ShadowPass.h"
 #include "engine/gl/SkyPass.h"
 #include "engine/render/Camera.h"
@@ -26,8 +27,8 @@ constexpr int kSoftwareFlushEvery = 6;
 
 }  // namespace
 
-WorldPass::WorldPass(SceneDraw& scene, ShadowPass& shadow, SkyPass& sky)
-    : scene_(scene), shadow_(shadow), sky_(sky) {
+WorldPass::WorldPass(SceneDraw& scene, ShadowPass& shadow, SkyPass& sky, ParticlePass& particles)
+    : scene_(scene), shadow_(shadow), sky_(sky), particles_(particles) {
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (renderer && std::strstr(renderer, "llvmpipe")) flush_every_ = kSoftwareFlushEvery;
 }
@@ -243,6 +244,7 @@ void WorldPass::draw(int width, int height, const RenderQuality& quality) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+  particles_.draw(view, view_proj, quality.particle_share);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
 }

@@ -14,16 +14,18 @@
 namespace engine {
 
 class Camera;
+class ParticlePass;
 class ShadowPass;
 class SkyPass;
 
 // The 3D view: every visible MeshRenderer from Camera::active(), lit by Light::main() with the
 // shadow map, hemisphere ambient and distance fog, the sky behind them and the see-through
-// surfaces last, far to near. Below full resolution (RenderQuality::resolution_scale) it draws
-// into a target of its own and stretches that into the window.
+// surfaces last, far to near, then the particles. Below full resolution
+// (RenderQuality::resolution_scale) it draws into a target of its own and stretches that into the
+// window.
 class WorldPass {
  public:
-  WorldPass(SceneDraw& scene, ShadowPass& shadow, SkyPass& sky);
+  WorldPass(SceneDraw& scene, ShadowPass& shadow, SkyPass& sky, ParticlePass& particles);
   ~WorldPass();
   WorldPass(const WorldPass&) = delete;
   WorldPass& operator=(const WorldPass&) = delete;
@@ -63,6 +65,7 @@ class WorldPass {
   SceneDraw& scene_;
   ShadowPass& shadow_;
   SkyPass& sky_;
+  ParticlePass& particles_;
   SceneTarget scene_target_;
   GLuint world_fbo_ = 0;  // where the view draws: the window, or scene_target_
   int flush_every_ = 0;   // draw calls of the view between flushes; 0: none

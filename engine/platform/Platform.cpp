@@ -19,6 +19,12 @@ Platform::~Platform() {
   if (current_platform() == this) current_platform() = nullptr;
 }
 
+void Platform::vibrate(double seconds, float strength) {
+  ++vibrations_asked_;
+  if (!can_vibrate() || seconds <= 0.0) return;
+  do_vibrate(seconds, strength < 0.0f ? 0.0f : strength > 1.0f ? 1.0f : strength);
+}
+
 Platform* Platform::current() {
   return current_platform();
 }

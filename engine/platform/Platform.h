@@ -34,22 +34,35 @@ class Platform {
   // another host or a command (credentials, ports, spaces, control characters).
   bool is_allowed_url(std::string_view url) const;
 
+  // Whether this machine can vibrate: a phone's motor or a gamepad's rumble. May change while
+  // the program runs (a gamepad plugged in).
+  virtual bool can_vibrate() const { return false; }
+  // A short vibration of `seconds` at `strength` 0 to 1, where can_vibrate(); otherwise nothing.
+  // Counted in vibrations_asked() either way.
+  void vibrate(double seconds, float strength);
+  int vibrations_asked() const { return vibrations_asked_; }
+
   static Platform* current();
 
  protected:
   Platform();
   virtual bool launch_browser(const std::string& url) = 0;
+  virtual void do_vibrate(double /*seconds*/, float /*strength*/) {}
 
  private:
   std::string store_host_;
   bool inside_editor_ = false;
+  int vibrations_asked_ = 0;
 };
 
-// The headless back end: records what was opened and whether quit was asked for.
+// The headless back end: records what was opened and whether quit was asked for. It says it can
+// vibrate (unless told otherwise), so the game's vibration switch and calls can be tested.
 class HeadlessPlatform final : public Platform {
  public:
   void quit() override { quit_ = true; }
   bool quit_requested() const override { return quit_; }
+  bool can_vibrate() const override { return can_vibrate_; }
+  void set_can_vibrate(bool on) { can_vibrate_ = on; }
   const std::vector<std::string>& opened() const { return opened_; }
 
  protected:
@@ -60,6 +73,7 @@ class HeadlessPlatform final : public Platform {
 
  private:
   bool quit_ = false;
+  bool can_vibrate_ = true;
   std::vector<std::string> opened_;
 };
 

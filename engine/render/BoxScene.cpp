@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Lcg.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -20,14 +21,8 @@ constexpr float kSpacing = 12.0f;     // metres between box centres
 constexpr float kLoopRadius = 30.0f;  // metres, the mover's circle round the origin
 constexpr float kLapSeconds = 40.0f;
 
-// A repeatable pseudo-random sequence in 0..1, so every run draws the same scene.
-struct Rng {
-  std::uint32_t s;
-  float next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>((s >> 8) & 0xffffff) / static_cast<float>(0x1000000);
-  }
-};
+// Every run draws the same scene.
+using Rng = Lcg;
 
 Color shade(float t) {
   return {0.45f + 0.4f * t, 0.5f + 0.2f * (1.0f - t), 0.55f + 0.3f * std::fabs(0.5f - t), 1.0f};

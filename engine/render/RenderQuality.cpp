@@ -7,13 +7,13 @@ namespace engine {
 RenderQuality RenderQuality::of(QualityLevel level) {
   switch (level) {
     case QualityLevel::Low:
-      return {512, 160.0f, 0.5f};
+      return {512, 160.0f, 0.5f, 0.5f};
     case QualityLevel::Medium:
-      return {1024, 260.0f, 0.75f};
+      return {1024, 260.0f, 0.75f, 1.0f};
     case QualityLevel::High:
       break;
   }
-  return {2048, 600.0f, 1.0f};
+  return {2048, 600.0f, 1.0f, 1.0f};
 }
 
 std::optional<QualityLevel> RenderQuality::parse(std::string_view name) {

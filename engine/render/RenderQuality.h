@@ -18,6 +18,8 @@ struct RenderQuality {
   // window; the minimap and the HUD stay at full resolution. A software or phone GPU spends
   // most of a frame shading the view's pixels.
   float resolution_scale = 1.0f;
+  // Share of the particles drawn (smoke, dust, sparks, marks): fewer soft discs to blend.
+  float particle_share = 1.0f;
 
   static RenderQuality of(QualityLevel level);
   static std::optional<QualityLevel> parse(std::string_view name);  // "low", "medium", "high"

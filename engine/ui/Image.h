@@ -17,9 +17,14 @@ class Image : public Graphic {
   const std::string& sprite() const { return sprite_; }
   void set_sprite(std::string sprite) { sprite_ = std::move(sprite); }
   bool has_sprite() const { return !sprite_.empty(); }
+  // Drawn as large as it fits in the rectangle, centred, at the sprite's own proportions (an
+  // icon on a control the player may stretch); otherwise it fills the rectangle.
+  bool preserve_aspect() const { return preserve_aspect_; }
+  void set_preserve_aspect(bool on) { preserve_aspect_ = on; }
 
  private:
   std::string sprite_;
+  bool preserve_aspect_ = false;
 };
 
 }  // namespace engine

@@ -21,11 +21,25 @@ bool ChaseCamera::desired_pose(Vec3& position, Quat& rotation) const {
   return true;
 }
 
+void ChaseCamera::shake(float amplitude, float seconds) {
+  if (amplitude <= 0.0f || seconds <= 0.0f || amplitude < shake_amplitude()) return;
+  shake_amplitude_ = amplitude;
+  shake_seconds_ = seconds;
+  shake_age_ = 0.0f;
+  ++shakes_;
+}
+
+float ChaseCamera::shake_amplitude() const {
+  if (shake_seconds_ <= 0.0f || shake_age_ >= shake_seconds_) return 0.0f;
+  return shake_amplitude_ * (1.0f - shake_age_ / shake_seconds_);
+}
+
 void ChaseCamera::snap() {
   Vec3 p;
   Quat q;
   if (!desired_pose(p, q)) return;
   transform().set_pose(p, q);
+  shake_offset_ = Vec3(0.0f);
 }
 
 void ChaseCamera::late_update() {
@@ -35,12 +49,26 @@ void ChaseCamera::late_update() {
   Quat q;
   if (!desired_pose(p, q)) return;
   Transform& t = transform();
-  const Vec3 position = glm::mix(t.position(), p, 1.0f - std::exp(-follow_rate * dt));
+  // The follow eases from where the camera would be unshaken.
+  const Vec3 rest = t.position() - shake_offset_;
+  shake_offset_ = Vec3(0.0f);
+  Vec3 position = glm::mix(rest, p, 1.0f - std::exp(-follow_rate * dt));
   // Look at the target from where the camera now is, then ease the turn.
   const GameObject* tg = target.get_if();
   const Vec3 look = tg->transform().position() + kUp * look_height - position;
   if (glm::length(look) > 1e-4f) q = glm::quatLookAtRH(glm::normalize(look), kUp);
-  t.set_pose(position, glm::slerp(t.rotation(), q, 1.0f - std::exp(-turn_rate * dt)));
+  const Quat rotation = glm::slerp(t.rotation(), q, 1.0f - std::exp(-turn_rate * dt));
+  if (const float a = shake_amplitude(); a > 0.0f) {
+    // Uneven sines (about 17 and 23 Hz) so the jolt does not read as a wobble, in the view's
+    // own right and up directions.
+    const float s = shake_age_;
+    const Vec3 right = rotation * Vec3(1, 0, 0);
+    const Vec3 up = rotation * Vec3(0, 1, 0);
+    shake_offset_ = a * (std::sin(s * 107.0f) * right + 0.7f * std::sin(s * 144.0f + 1.3f) * up);
+    position += shake_offset_;
+  }
+  if (shake_seconds_ > 0.0f) shake_age_ += dt;
+  t.set_pose(position, rotation);
 }
 
 }  // namespace engine

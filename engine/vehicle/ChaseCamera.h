@@ -25,11 +25,24 @@ class ChaseCamera : public Behaviour {
   // Puts the camera at its resting place behind the target at once.
   void snap();
 
+  // A short shake on top of the follow: up to `amplitude` metres, dying away over `seconds`
+  // of game time. A stronger shake replaces a weaker one still under way.
+  void shake(float amplitude, float seconds);
+  // Metres the view is shaken by now; 0 while still.
+  float shake_amplitude() const;
+  int shakes_started() const { return shakes_; }
+
   void on_enable() override { snap(); }
   void late_update() override;
 
  private:
   bool desired_pose(Vec3& position, Quat& rotation) const;
+
+  float shake_amplitude_ = 0.0f;  // m at the start of the shake
+  float shake_seconds_ = 0.0f;
+  float shake_age_ = 0.0f;   // s
+  Vec3 shake_offset_{0.0f};  // applied last frame, taken off before following
+  int shakes_ = 0;
 };
 
 }  // namespace engine

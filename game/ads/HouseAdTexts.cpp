@@ -14,6 +14,9 @@ engine::HouseAds::Texts HouseAdTexts::texts() {
   static_assert(SavedProgress::kTruckCount == 3);
   t.interstitial = "Three trucks wait in the garage. Which one will you drive?";
   t.rewarded = "Watch to the end for " + std::to_string(Coins::kRewardedVideoReward) + " coins";
+  t.rewarded_early =
+      "The coins come only at the end of the video. Tap X again to leave without them.";
+  t.rewarded_not_given = "Video closed early: no coins were given";
   t.banner = "Skipwagon: more trucks in the garage!";
   return t;
 }

@@ -62,6 +62,7 @@ void Controller::SetToggle_Status() {
   sound->set_enabled(soundVal == 0);
   musicVal = store.get_int(PrefKeys::MusicValue);
   music->set_enabled(musicVal == 0);
+  if (vibration) vibration->set_enabled(SavedProgress::vibration_on());
 }
 
 void Controller::GyroSensitivity() {
@@ -130,6 +131,9 @@ engine::Routine Controller::ButttonPress(std::string data) {
   } else if (data == "Music") {
     Constants& switches = Switches();
     switches._Set_Music_Status(switches._Get_Music_Status() ? 1 : 0);
+    SetToggle_Status();
+  } else if (data == "Vibration") {
+    SavedProgress::set_vibration(SavedProgress::vibration_on() ? 1 : 0);
     SetToggle_Status();
   }
 }

@@ -29,6 +29,8 @@ class Controller : public engine::Behaviour {
   // Shown (enabled) while sound effects, and music, are on.
   engine::Ref<engine::Image> sound{this, "sound"};
   engine::Ref<engine::Image> music{this, "music"};
+  // Shown while vibration is on; unset where the machine cannot vibrate (no switch shown).
+  engine::Ref<engine::Image> vibration{this, "vibration", true};
   engine::Ref<engine::GameObject> loadingScreen{this, "loadingScreen"};
   engine::Ref<engine::GameObject> levelSelection{this, "levelSelection"};
   engine::Ref<engine::GameObject> mainMenu{this, "mainMenu"};
@@ -50,7 +52,7 @@ class Controller : public engine::Behaviour {
   void SetMobileController(int index);
   void ChangeSprite();
   void BackPress();
-  // "Next", "Sound" or "Music".
+  // "Next", "Sound", "Music" or "Vibration".
   void ButtonInput(std::string data);
 
  private:

@@ -37,6 +37,9 @@ struct PrefKeys {
   // Text: the render quality, "low", "medium" or "high"; absent until the desktop game has
   // measured the first mission's frames (or --quality chose one). Not on the settings screen.
   static constexpr std::string_view RenderQuality = "RenderQuality";
+  // Switch (0 = on, as the sound's): short vibrations on crashes, stops and the mission's end,
+  // where the machine can vibrate. Absent reads as on.
+  static constexpr std::string_view Vibration = "Vibration";
   // The daily route (DailyProgress): days as yyyymmdd, times in whole seconds.
   static constexpr std::string_view DailyPaid = "DailyPaid";
   static constexpr std::string_view DailyBestDay = "DailyBestDay";

@@ -110,6 +110,16 @@ bool SavedProgress::music_on() {
   return switch_is_on(store().get_int(PrefKeys::MusicValue));
 }
 
+bool SavedProgress::vibration_on() {
+  return switch_is_on(store().get_int(PrefKeys::Vibration));
+}
+
+int SavedProgress::set_vibration(int requested) {
+  const int stored = switch_stored_value(requested);
+  store().set_int(PrefKeys::Vibration, stored);
+  return stored;
+}
+
 int SavedProgress::set_sound(int requested) {
   const int stored = switch_stored_value(requested);
   store().set_int(PrefKeys::SoundValue, stored);

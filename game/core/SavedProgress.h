@@ -49,9 +49,11 @@ class SavedProgress {
 
   static bool sound_on();
   static bool music_on();
-  // Both return the value stored.
+  static bool vibration_on();
+  // Each returns the value stored.
   static int set_sound(int requested);
   static int set_music(int requested);
+  static int set_vibration(int requested);
 };
 
 }  // namespace game

@@ -10,15 +10,12 @@
 #include "game/core/GameController.h"
 #include "game/core/GameTexts.h"
 #include "game/core/SoundController.h"
+#include "game/frontend/CoinCountUp.h"
 #include "game/frontend/StorePages.h"
 
 namespace game {
 
-namespace {
-constexpr double kCountStep = 0.05;  // seconds each count-up number shows
-constexpr int kCountTo = 70;         // the last number, replaced by the balance at once
-
-}  // namespace
+namespace {}  // namespace
 
 MainMenu::MainMenu() {
   bind_operation("Play", &MainMenu::Play);
@@ -103,13 +100,9 @@ void MainMenu::OnCashCalculate() {
 }
 
 engine::Routine MainMenu::AddCoins() {
-  Counting_Sound();
-  for (int n = 0; n <= kCountTo; ++n) {
-    co_await engine::wait_seconds(kCountStep);
-    TotalCoins->set_text(std::to_string(n));
-  }
-  TotalCoins->set_text(std::to_string(coins));
-  Stop_Sound();
+  return CoinCountUp::run([this](const std::string& t) { TotalCoins->set_text(t); },
+                          [this] { return std::to_string(coins); }, [this] { Counting_Sound(); },
+                          [this] { Stop_Sound(); });
 }
 
 void MainMenu::Counting_Sound() {

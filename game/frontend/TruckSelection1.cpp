@@ -12,15 +12,12 @@
 #include "game/core/GameTexts.h"
 #include "game/core/SavedProgress.h"
 #include "game/core/SoundController.h"
+#include "game/frontend/CoinCountUp.h"
 #include "game/presentation/ObjectiveTextTyping.h"
 
 namespace game {
 
-namespace {
-constexpr double kCountStep = 0.05;  // seconds each count-up number shows
-constexpr int kCountTo = 70;         // the last number, replaced by the balance at once
-
-}  // namespace
+namespace {}  // namespace
 
 TruckSelection1::TruckSelection1() {
   bind_operation("TuggleLeft", &TruckSelection1::TuggleLeft);
@@ -191,14 +188,10 @@ void TruckSelection1::OnCashCalculate() {
 }
 
 engine::Routine TruckSelection1::AddCoins() {
-  Counting_Sound();
-  for (int n = 0; n <= kCountTo; ++n) {
-    co_await engine::wait_seconds(kCountStep);
-    availableCoins->set_text(std::to_string(n));
-  }
   // The stored balance rather than `coins`: a second reward during the count-up is included.
-  availableCoins->set_text(Coins::text());
-  Stop_Sound();
+  return CoinCountUp::run([this](const std::string& t) { availableCoins->set_text(t); },
+                          [] { return Coins::text(); }, [this] { Counting_Sound(); },
+                          [this] { Stop_Sound(); });
 }
 
 void TruckSelection1::Counting_Sound() {

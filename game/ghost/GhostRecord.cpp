@@ -201,7 +201,8 @@ std::optional<GhostRecord> GhostRecord::decode(std::string_view text) {
     if (escaped) {
       if (at + 7 > end) return std::nullopt;
       q = {get16s(p + at + 1), get16s(p + at + 3), get16s(p + at + 5)};
-      if (q.yaw < 0 || q.yaw >= kYawTurn) return std::nullopt;
+      // -32768 is no position the encoder writes (it keeps to +-32767).
+      if (q.yaw < 0 || q.yaw >= kYawTurn || q.x < -32767 || q.z < -32767) return std::nullopt;
       at += 7;
     } else {
       if (i == 0 || at + 3 > end) return std::nullopt;

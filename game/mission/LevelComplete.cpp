@@ -8,6 +8,7 @@
 #include "engine/vehicle/TruckController.h"
 #include "game/core/Coins.h"
 #include "game/core/DailyProgress.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/core/GameController.h"
 #include "game/core/GameTexts.h"
 #include "game/core/ProgressRule.h"
@@ -146,6 +147,7 @@ void LevelComplete::CheckForLevelCompleteCall() {
     garbageLoadCamera.at(static_cast<std::size_t>(currentDestination))->set_active(false);
   }
   if (totalTaskToPerform == currentDestination + 1) {
+    FeedbackEvents::missionFinished.raise();
     active_truck().set_active(false);
     RateUs();
     return;

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
+#include "game/core/MissionGrade.h"
 #include "game/core/RunState.h"
 
 namespace game {
@@ -23,8 +24,8 @@ class LevelComplete : public engine::Behaviour, public runstate::LevelComplete {
  public:
   // Taking at most a third of the time limit pays 1000 coins, at most half pays 500, more pays
   // the starting addCoins.
-  static constexpr int kFastestPayout = 1000;
-  static constexpr int kFastPayout = 500;
+  static constexpr int kFastestPayout = MissionGrade::kFastestPayout;
+  static constexpr int kFastPayout = MissionGrade::kFastPayout;
   // The payout line of a daily route already paid today.
   static constexpr const char* kPaidToday = "Paid today already";
   static constexpr float kArrivalFadeOut = 1.0f;      // s

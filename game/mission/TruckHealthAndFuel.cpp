@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/FeedbackEvents.h"
 #include "game/core/GameController.h"
 #include "game/core/GameTexts.h"
 #include "game/core/SoundController.h"
@@ -35,6 +36,22 @@ std::string percent_two_decimals(float value) {
 }
 
 }  // namespace
+
+const char* TruckHealthAndFuel::cause_text(FailureCause cause) {
+  switch (cause) {
+    case FailureCause::Pedestrian:
+      return "You hit a pedestrian";
+    case FailureCause::TimeUp:
+      return "Time up";
+    case FailureCause::OutOfFuel:
+      return "Out of fuel";
+    case FailureCause::TooMuchDamage:
+      return "Too much damage";
+    case FailureCause::None:
+      break;
+  }
+  return "";
+}
 
 TruckHealthAndFuel::TruckHealthAndFuel() {
   bind_operation("GameOver", &TruckHealthAndFuel::GameOver);
@@ -68,7 +85,7 @@ void TruckHealthAndFuel::on_trigger_enter(engine::Component& other) {
     healthStatusText->set_text(percent_general(healthSlider->value()));
     if (healthSlider->value() <= 0.0f) {
       healthSlider->set_value(0.0f);
-      Fail();
+      Fail(FailureCause::TooMuchDamage);
     }
   }
   if (civilian) RunOverCivilian(other);
@@ -87,6 +104,8 @@ void TruckHealthAndFuel::RunOverCivilian(engine::Component& civilian) {
       .set_kinematic(true);
   isLevelFailed = true;
   failed_ = true;
+  cause_ = FailureCause::Pedestrian;
+  FeedbackEvents::pedestrianHit.raise();
   // By then the countdown has frozen and recorded this mission's time, which the panel shows
   // instead of whatever its time line held before.
   invoke("GameOver", kCivilianGameOverDelay, [this] {
@@ -99,15 +118,16 @@ void TruckHealthAndFuel::late_update() {
   timer += static_cast<float>(engine::Time::delta());
   fuelSlider->set_value(v3->fuel());
   fuelStatusText->set_text(percent_two_decimals(fuelSlider->value()));
-  if (fuelSlider->value() == 0.0f && !failed_) Fail();
+  if (fuelSlider->value() == 0.0f && !failed_) Fail(FailureCause::OutOfFuel);
 }
 
 void TruckHealthAndFuel::WriteFailedTime() {
   totalFailedTime->set_text(GameTexts::total_time(runstate::TimeCounter2::consumedTime));
 }
 
-void TruckHealthAndFuel::Fail() {
+void TruckHealthAndFuel::Fail(FailureCause cause) {
   failed_ = true;
+  cause_ = cause;
   isLevelFailed = true;
   WriteFailedTime();
   // The countdown records this mission's consumedTime when it sees isLevelFailed, in its next
@@ -120,6 +140,8 @@ void TruckHealthAndFuel::GameOver() {
   if (presented_) return;
   presented_ = true;
   failed_ = true;
+  if (cause_ == FailureCause::None) cause_ = FailureCause::TimeUp;
+  if (failureCause) failureCause->set_text(cause_text(cause_));
   miniMap->set_active(false);
   disableGamePlayUI->set_active(false);
   gameOverPanel->set_active(true);

@@ -21,6 +21,10 @@ namespace game {
 // and a time-out change nothing more, so the panel animation and the freeze are not restarted.
 class TruckHealthAndFuel : public engine::Behaviour, public runstate::TruckHealthAndFuel {
  public:
+  // Why the mission failed, named on the failure panel's cause line.
+  enum class FailureCause { None, Pedestrian, TimeUp, OutOfFuel, TooMuchDamage };
+  static const char* cause_text(FailureCause cause);
+
   static constexpr float kFullHealth = 100.0f;    // percent
   static constexpr float kFastHitDamage = 10.0f;  // percent, at kFastHitKmh or more
   static constexpr float kSlowHitDamage = 5.0f;   // percent, at kSlowHitKmh or more
@@ -36,7 +40,8 @@ class TruckHealthAndFuel : public engine::Behaviour, public runstate::TruckHealt
   void late_update() override;
 
   // The failure presentation: minimap and gameplay UI hidden, the failure panel shown with its
-  // animation, the music stopped, the game frozen 3.5 s later. Shown at most once.
+  // animation, the music stopped, the game frozen 3.5 s later. Shown at most once. Called
+  // without a cause set, by the countdown, it names the time running out.
   void GameOver();
   // Writes the failure panel's time line from the countdown's consumedTime.
   void WriteFailedTime();
@@ -52,13 +57,15 @@ class TruckHealthAndFuel : public engine::Behaviour, public runstate::TruckHealt
   engine::Ref<engine::Text> healthStatusText{this, "healthStatusText"};
   engine::Ref<engine::Text> fuelStatusText{this, "fuelStatusText"};
   engine::Ref<engine::Text> totalFailedTime{this, "totalFailedTime"};
+  // The failure panel's line naming the cause; optional.
+  engine::Ref<engine::Text> failureCause{this, "failureCause", true};
   // Carries the audio source that plays a civilian's death sound.
   engine::Ref<engine::GameObject> civilianContainer{this, "civilianContainer"};
   engine::Ref<engine::GameObject> miniMap{this, "miniMap"};
 
  private:
   void TimeScale();
-  void Fail();
+  void Fail(FailureCause cause);
   void RunOverCivilian(engine::Component& civilian);
 
   // Game time since the last counted contact, s.
@@ -70,6 +77,10 @@ class TruckHealthAndFuel : public engine::Behaviour, public runstate::TruckHealt
   engine::Ref<engine::AudioSource> diedSound{this, "diedSound", true};
   bool failed_ = false;
   bool presented_ = false;
+  FailureCause cause_ = FailureCause::None;
+
+ public:
+  FailureCause cause() const { return cause_; }
 };
 
 }  // namespace game

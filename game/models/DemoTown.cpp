@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Lcg.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -29,14 +30,7 @@ constexpr float kLaneX = 2.4f;       // the southbound lane of the main street (
 constexpr float kTruckSpeed = 7.0f;  // m/s in the animation
 constexpr float kTruckStartZ = 50.0f;
 
-struct Rng {
-  std::uint32_t s;
-  float next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>((s >> 8) & 0xffffff) / static_cast<float>(0x1000000);
-  }
-  int pick(int n) { return static_cast<int>(next() * n) % n; }
-};
+using Rng = engine::Lcg;
 
 GameObject& static_piece(Scene& scene, const std::string& name, MeshBuilder& mb) {
   GameObject& o = scene.create(name);

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Lcg.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
 #include "game/models/Palette.h"
@@ -17,14 +18,8 @@ using namespace engine;
 
 namespace {
 
-// A small deterministic generator: the same seed always gives the same town.
-struct Lcg {
-  std::uint32_t s;
-  float next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>((s >> 8) & 0xffffff) / static_cast<float>(0x1000000);
-  }
-};
+// The same seed always gives the same town.
+using engine::Lcg;
 
 Mat4 turn_y(float degrees) {
   return glm::rotate(Mat4(1.0f), glm::radians(degrees), kUp);

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/mission/TimeCounter2.h"
 #include "game/scenes/UiStyle.h"
 
 namespace game {
@@ -33,7 +34,20 @@ MissionBestTimes& BestTimeWidgets::mission_tiles(UiKit& ui, engine::GameObject& 
     auto& t = ui.text(*tiles[i], "BestTime" + std::to_string(i + 1),
                       Place::at({0.5f, 1}, {0, -10}, {250, 46}), "", 36);
     times.tileTexts.push_back(&t);
+    // The grade along the tile's top edge, and the lock in its top-left corner.
+    for (int k = 0; k < 3; ++k) {
+      auto& star = ui.image(*tiles[i], "Star" + std::to_string(i + 1) + "_" + std::to_string(k),
+                            Place::at({0.5f, 0}, {-42.0f + 42.0f * k, 8}, {38, 38}),
+                            engine::Color::white(), "icon/star");
+      star.set_raycast_target(false);
+      times.gradeStars.push_back(&star);
+    }
+    auto& lock = ui.image(*tiles[i], "Lock" + std::to_string(i + 1),
+                          Place::at({0, 0}, {14, 14}, {50, 50}), UiStyle::kText, "icon/lock");
+    lock.set_raycast_target(false);
+    times.lockIcons.push_back(&lock.game_object());
   }
+  for (float seconds : TimeCounter2::kMissionSeconds) times.missionSeconds.push_back(seconds);
   return times;
 }
 

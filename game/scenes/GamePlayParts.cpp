@@ -24,6 +24,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Outline.h"
 #include "engine/vehicle/ChaseCamera.h"
@@ -37,6 +38,8 @@
 #include "game/cutscene/CutSceneChecker.h"
 #include "game/cutscene/cUTsCENE.h"
 #include "game/daily/DailyRoute.h"
+#include "game/feedback/PlayFeedback.h"
+#include "game/feedback/TruckEffects.h"
 #include "game/ghost/GhostBuilder.h"
 #include "game/mission/AnimationHandler.h"
 #include "game/mission/ArrowMove.h"
@@ -65,6 +68,7 @@
 #include "game/scenes/BestTimeWidgets.h"
 #include "game/scenes/CivilianWalker.h"
 #include "game/scenes/ControlLayoutWidgets.h"
+#include "game/scenes/IconWidgets.h"
 #include "game/scenes/MinimapFraming.h"
 #include "game/scenes/MinimapRoute.h"
 #include "game/scenes/ObjectSwitch.h"
@@ -127,6 +131,8 @@ using Shared = GamePlayParts::Parts;
 
 struct Truck {
   GameObject* root = nullptr;
+  GameObject* brakeLights = nullptr;
+  GameObject* reverseLights = nullptr;
 };
 
 Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent::Truck& t,
@@ -153,6 +159,29 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
       .add_component<engine::BoxCollider>(Vec3(2.9f, 1.6f, 8.6f), Vec3(0, 1.5f, -0.4f))
       .set_trigger(true);
 
+  // Brake and reversing lamps over the tail lights, lit (shown) by TruckEffects. One unlit
+  // material for both, so lit together they are one merged draw.
+  static const auto lamp = [] {
+    auto m = std::make_shared<engine::Material>("TruckLamps");
+    m->set_unlit(true);
+    return m;
+  }();
+  auto lamps = [&](const char* name, engine::Color c, float x, Vec3 size) -> GameObject& {
+    GameObject& o = s.create(name, &root);
+    engine::MeshBuilder mb;
+    mb.box({-x, 1.0f, 4.08f}, size, c);
+    mb.box({x, 1.0f, 4.08f}, size, c);
+    auto& r = o.add_component<engine::MeshRenderer>(mb.build_shared(), lamp);
+    r.set_cast_shadows(false);
+    r.set_layers(engine::MeshRenderer::kWorld);  // too small to see on the map
+    o.set_active(false);
+    return o;
+  };
+  out.brakeLights = &lamps("BrakeLights", engine::Color{1.0f, 0.12f, 0.08f, 1.0f}, 0.95f,
+                           Vec3(0.34f, 0.22f, 0.06f));
+  out.reverseLights = &lamps("ReverseLights", engine::Color{1.0f, 1.0f, 0.92f, 1.0f}, 0.55f,
+                             Vec3(0.22f, 0.18f, 0.06f));
+
   // The loader: the model hangs below it so the loading animation can reach the lifting arm.
   GameObject& loader = s.create("Loader", &root);
   auto rig = game::TruckModel::build(s, t.look, &loader, "Model");
@@ -175,11 +204,13 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
                             {GamePlayParts::kLoadHide, lifted},
                             {GamePlayParts::kLoadEnd, rest}});
   }
+  loading->event(GamePlayParts::kLoadTip, "BinTipped");
   loading->event(GamePlayParts::kLoadHide, "DestroyGarbageItems");
   loading->event(GamePlayParts::kLoadEnd, "AnimationComplete");
   auto& anim = loader.add_component<engine::Animator>(states({loading}));
   anim.set_enabled(false);
   loader.add_component<AnimationHandler>().garbageController = catcher;
+  loader.add_component<BinTipCue>();
   // The bin being tipped behind the truck, with the bags that fall into the container.
   GameObject& bin = at(s, "LoadBin", {0, 0, 5.0f}, &loader);
   bin.transform().set_local_position({0, 0, 5.2f});
@@ -213,6 +244,7 @@ Truck make_truck(engine::Scene& s, GameObject& player, int i, const GameContent:
   health.healthStatusText = *sh.healthText;
   health.fuelStatusText = *sh.fuelText;
   health.totalFailedTime = *sh.failedTime;
+  health.failureCause = *sh.failCause;
   health.civilianContainer = *sh.deathSound;
   health.miniMap = *sh.miniMap;
   root.set_active(false);
@@ -470,6 +502,11 @@ void GamePlayParts::build_controls() {
                                   dc.accelerate(), "GO", 54, UiStyle::kGo);
   placed[CL::Brake] = &pedal(pedals, "Brake", ControlLayoutWidgets::place(CL::Brake), dc.brake(),
                              "BRAKE", 40, UiStyle::kDanger);
+  // Pictures over the labels: arrows, the accelerator's tall pedal, the brake's wide one.
+  IconWidgets::put(*placed[CL::SteerLeft], "icon/left");
+  IconWidgets::put(*placed[CL::SteerRight], "icon/right");
+  IconWidgets::put(*placed[CL::Accelerate], "icon/go");
+  IconWidgets::put(*placed[CL::Brake], "icon/brake");
   GameObject& wheel =
       ui.box(controls, "SteeringWheel", ControlLayoutWidgets::place(CL::SteeringWheel));
   placed[CL::SteeringWheel] = &wheel;
@@ -503,6 +540,7 @@ void GamePlayParts::build_controls() {
   horn.add_component<engine::AudioSource>().set_clip(sounds.get(GameSounds::kHorn));
   horn.add_component<Horn>();
   ui.text(horn, "HornLabel", Place::centre({0, 0}, {150, 100}), "HONK", 36);
+  IconWidgets::put(horn, "icon/horn", 10.0f);
 }
 
 void GamePlayParts::build_panels() {
@@ -566,6 +604,9 @@ void GamePlayParts::build_panels() {
           UiStyle::kDanger);
   sh.failedTime = &ui.text(failCard, "FailedTime", Place::centre({0, -40}, {900, 80}),
                            "Total Time :      00:00", 50);
+  // Between the title and the time: why it failed, written when the panel comes up.
+  sh.failCause = &ui.text(failCard, "FailCause", Place::centre({0, -140}, {1000, 80}), "", 54,
+                          UiStyle::kAccent);
   sh.pausePanel = &hidden(ui.panel(canvas, "PausePanel", UiStyle::kDim));
   sh.pausePanel->add_component<engine::Animator>(
       pop_in("GamePausedPanelAnimation", "PauseCard", 0.7f, 0.5f));
@@ -669,6 +710,32 @@ void GamePlayParts::build_trucks() {
   // The way to the next destination along the roads, on the minimap only.
   s.create("MinimapRoute").add_component<MinimapRoute>(content.town().roads());
   sh.chaseCamera->add_component<ActiveTruckFollower>().selection = selection;
+
+  // ---- what driving shows and makes felt: one shared pool per effect (fixed room) ----------
+  GameObject& effects = s.create("Effects");
+  auto system = [&](const char* name, std::size_t capacity) -> engine::ParticleSystem& {
+    return s.create(name, &effects).add_component<engine::ParticleSystem>(capacity);
+  };
+  auto& exhaust = system("Exhaust", 96);
+  auto& dust = system("Dust", 128);
+  auto& sparks = system("Sparks", 128);
+  auto& skids = system("SkidMarks", 256);
+  auto& litter = system("Litter", 72);
+  auto* chase = sh.chaseCamera->get_component<engine::ChaseCamera>();
+  std::shared_ptr<const GameContent> town = assets.content;
+  for (const Truck& t : trucks) {
+    auto& fx = t.root->add_component<TruckEffects>();
+    fx.exhaust = exhaust;
+    fx.dust = dust;
+    fx.sparks = sparks;
+    fx.skids = skids;
+    fx.litter = litter;
+    fx.brakeLights = *t.brakeLights;
+    fx.reverseLights = *t.reverseLights;
+    fx.chaseCamera = *chase;
+    fx.onRoad = [town](const Vec3& p) { return town->town().roads().on_road(p); };
+  }
+  s.create("PlayFeedback").add_component<PlayFeedback>();
 }
 
 void GamePlayParts::build_missions() {
@@ -770,8 +837,10 @@ void GamePlayParts::build_pause_and_countdown() {
   countdown.set_enabled(false);
   GhostBuilder::build(s, countdown, *sh.completePanel);
 
-  ui.button(controls, "Pause", Place::at({0, 0}, {30, 110}, {128, 128}), "II", &pause, "PauseBtn",
-            {}, UiStyle::kNeutral);
+  IconWidgets::put(ui.button(controls, "Pause", Place::at({0, 0}, {30, 110}, {128, 128}), "II",
+                             &pause, "PauseBtn", {}, UiStyle::kNeutral)
+                       .game_object(),
+                   "icon/pause", 20.0f);
   // Four fingertip-tall buttons 24 units apart under the title, inside the 800-unit card.
   ui.button(pauseCard, "Resume", Place::centre({0, -150}, {520, 128}), "Resume", &pause, "Resume",
             {}, UiStyle::kGo);

@@ -65,6 +65,7 @@ class GamePlayParts {
     engine::Text* totalTime = nullptr;
     engine::Text* coinsLine = nullptr;
     engine::Text* failedTime = nullptr;
+    engine::Text* failCause = nullptr;
     engine::GameObject* deathSound = nullptr;
     engine::GameObject* unload = nullptr;
     engine::GameObject* chaseCamera = nullptr;

@@ -18,6 +18,7 @@
 #include "game/controls/Controller.h"
 #include "game/core/Coins.h"
 #include "game/daily/DailyTile.h"
+#include "game/feedback/Haptics.h"
 #include "game/frontend/ExitMenu.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingScene.h"
@@ -30,6 +31,7 @@
 #include "game/presentation/ObjectiveTextTyping.h"
 #include "game/scenes/BestTimeWidgets.h"
 #include "game/scenes/ControlLayoutWidgets.h"
+#include "game/scenes/IconWidgets.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/UiStyle.h"
 
@@ -218,10 +220,15 @@ void build_garage(const Screens& m) {
                           .game_object();
   // One line across the button, not the fingertip-tall button's 54 units.
   garage.getCoinBtn->get_component_in_children<engine::Text>(true)->set_font_size(46);
-  ui.button(m.garageUi, "TuggleLeft", Place::at({0, 0.5f}, {40, -120}, {150, 200}), "<", &garage,
-            "TuggleLeft");
-  ui.button(m.garageUi, "TuggleRight", Place::at({1, 0.5f}, {-40, -120}, {150, 200}), ">", &garage,
-            "TuggleRight");
+  IconWidgets::put(ui.button(m.garageUi, "TuggleLeft", Place::at({0, 0.5f}, {40, -120}, {150, 200}),
+                             "<", &garage, "TuggleLeft")
+                       .game_object(),
+                   "icon/left");
+  IconWidgets::put(
+      ui.button(m.garageUi, "TuggleRight", Place::at({1, 0.5f}, {-40, -120}, {150, 200}), ">",
+                &garage, "TuggleRight")
+          .game_object(),
+      "icon/right");
   ui.button(m.garageUi, "Back", Place::at({0, 0}, {30, 110}, {220, 128}), "Back", &garage, "Back",
             {}, UiStyle::kNeutral);
   // Beside Back, as on the mission selection: on the right it ran into the title on 4:3.
@@ -347,6 +354,9 @@ void build_settings(const Screens& m) {
     ghost.onImage = ui.image(m.settings, "GhostOn", Place::centre({-470, 190}, {50, 50}),
                              engine::Color::white(), "switch_on");
   }
+  // Only where the machine can vibrate (a phone, a gamepad with rumble in the browser).
+  if (Haptics::supported())
+    controller.vibration = toggle("Vibration", "Vibration", "Vibration", 600);
   ui.button(m.settings, "BackPress", Place::at({0, 0}, {30, 110}, {220, 128}), "Back", &controller,
             "BackPress", {}, UiStyle::kNeutral);
   ui.button(m.settings, "Next", Place::at({1, 1}, {-40, -40}, {320, 128}), "Drive!", &controller,

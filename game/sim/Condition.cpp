@@ -17,6 +17,8 @@
 #include "game/ads/QuorvelAdsHelperClass.h"
 #include "game/core/GameController.h"
 #include "game/core/RunState.h"
+#include "game/feedback/Haptics.h"
+#include "game/feedback/TruckEffects.h"
 #include "game/sim/ButtonLocator.h"
 #include "game/sim/FieldReader.h"
 #include "game/sim/RunStateStatics.h"
@@ -331,6 +333,27 @@ Reading read_opened_count(const std::string&) {
   return Reading::of_number(static_cast<double>(opened().size()));
 }
 
+// The active truck's effect: live particles (or 1 while it shows), or how often it started.
+template <bool kStarted>
+Reading read_effect(const std::string& subject) {
+  const TruckEffects* fx = engine::Engine::current().find_object_of_type<TruckEffects>().get_if();
+  if (!fx) return Reading::failed("no active truck");
+  int live = 0;
+  std::int64_t started = 0;
+  fx->stats(subject, live, started);
+  return Reading::of_number(kStarted ? static_cast<double>(started) : static_cast<double>(live));
+}
+
+Reading read_vibrations(const std::string& subject) {
+  using K = Haptics::Kind;
+  if (subject == "all") return Reading::of_number(Haptics::asked_total());
+  const K kind = subject == "crash"        ? K::Crash
+                 : subject == "pedestrian" ? K::Pedestrian
+                 : subject == "stop"       ? K::Stop
+                                           : K::Finish;
+  return Reading::of_number(Haptics::asked(kind));
+}
+
 // Subjects a kind accepts, checked when the script is read.
 bool one_of(const std::string& subject, std::initializer_list<std::string_view> names) {
   for (auto n : names)
@@ -346,6 +369,17 @@ bool ads_subject(const std::string& s, std::string&) {
 bool ad_subject(const std::string& s, std::string&) {
   return one_of(s, {"smart-banner", "simple-banner", "adaptive-banner", "rectangle", "interstitial",
                     "rewarded"});
+}
+bool effect_subject(const std::string& s, std::string& error) {
+  if (one_of(s, {"exhaust", "dust", "sparks", "skids", "litter", "shake", "brake-lights",
+                 "reverse-lights"}))
+    return true;
+  error = "no effect named " + s +
+          ": expected exhaust, dust, sparks, skids, litter, shake, brake-lights or reverse-lights";
+  return false;
+}
+bool vibration_subject(const std::string& s, std::string&) {
+  return one_of(s, {"all", "crash", "pedestrian", "stop", "finish"});
 }
 bool binding_subject(const std::string& s, std::string& error) {
   return ButtonLocator::parse(s, error).has_value();
@@ -402,6 +436,11 @@ constexpr Form kForms[] = {
     {"ads", true, Shape::Flag, "started|consent true|false", read_ads, nullptr, ads_subject},
     {"pressable", true, Shape::Flag, "BINDING true|false", read_pressable, nullptr,
      binding_subject},
+    {"effect", true, Shape::Match, "EFFECT MATCH", nullptr, read_effect<false>, effect_subject},
+    {"effect-started", true, Shape::Match, "EFFECT MATCH", nullptr, read_effect<true>,
+     effect_subject},
+    {"vibrations", true, Shape::Match, "all|crash|pedestrian|stop|finish MATCH", nullptr,
+     read_vibrations, vibration_subject},
 };
 
 std::string kind_list() {

@@ -57,6 +57,15 @@ struct ConditionContext {
 //                                   that advert is on screen
 //   ads started|consent true|false  the plug-in has started; the consent it was given
 //   pressable BINDING true|false    a tap on BINDING would reach its button (see ButtonLocator)
+//   effect EFFECT MATCH             the active truck's effect now: live particles of exhaust,
+//                                   dust, sparks, skids, litter; 1 or 0 for shake, brake-lights,
+//                                   reverse-lights
+//   effect-started EFFECT MATCH     how often it started: puffs of exhaust and dust emitted,
+//                                   crashes that threw sparks, skids begun, bins tipped, shakes,
+//                                   times a lamp came on
+//   vibrations all|crash|pedestrian|stop|finish MATCH
+//                                   vibrations asked of the platform so far (none while the
+//                                   Vibration switch is off)
 class Condition {
  public:
   struct Result {

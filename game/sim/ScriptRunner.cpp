@@ -1,5 +1,6 @@
 #include "game/sim/ScriptRunner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Slider.h"
 #include "engine/vehicle/TruckController.h"
@@ -295,6 +297,11 @@ bool ScriptRunner::apply_set(const Command& c, std::string& why) {
   const auto& w = c.words;
   const double value = std::stod(w.back());
   if (w[1] == "static") return RunStateStatics::set(w[2], value, why);
+  if (w[1] == "time-scale") {
+    // Holds a moment still (a screenshot of an effect under way): the game's clock stops.
+    engine::Time::set_scale(std::max(0.0, value));
+    return true;
+  }
   if (w[1] == "TruckController.fuel") {
     auto* truck = engine_->find_object_of_type<engine::TruckController>().get_if();
     if (!truck) {

@@ -29,6 +29,7 @@ namespace game {
 //   set Class.field NUMBER           a number of the running game: TruckController.fuel, a
 //                                    field naming a Slider (its value: the health, the fuel bar)
 //   set static Class.member NUMBER   a run-state static (TimeCounter2.timeLeft)
+//   set time-scale NUMBER            the global time scale: 0 holds a moment still
 //   restart                          end the game as a player quitting would and start it
 //                                    again on the same saved store
 //   date YYYY-MM-DD                  the game's today from now on, restarts included (the

@@ -15,6 +15,7 @@
 #include "engine/prefs/FilePrefsBackend.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "game/core/CalendarDay.h"
+#include "game/feedback/Haptics.h"
 #include "game/sim/Autopilot.h"
 #include "game/sim/GameRuntime.h"
 #include "game/sim/Monkey.h"
@@ -181,6 +182,7 @@ Sim::Session Sim::run_session(const std::filesystem::path& dir, ScriptRunner* sc
                               Run& run) {
   // What a new process starts from.
   RunStateStatics::reset();
+  Haptics::reset_counts();
   engine::InputState::current().clear();
   engine::DriverControls::instance().reset();
   engine::ControlSettings::instance().reset();

@@ -3,6 +3,7 @@
 #include "engine/gl/GlRenderer.h"
 #include "engine/gl/UiRenderer.h"
 #include "game/scenes/UiStyle.h"
+#include "game/view/GameIcons.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void GameSprites::install(engine::GlRenderer& renderer) {
   ui.add_rounded_sprite("scheme_normal", UiStyle::kNeutral);
   ui.add_rounded_sprite("scheme_selected", UiStyle::kButton, UiStyle::kAccent);
   ui.add_rounded_sprite("switch_on", UiStyle::kGo);
+  GameIcons::install(ui);
 }
 
 }  // namespace game

@@ -12,6 +12,26 @@ EM_JS(void, sw_web_quit, (const char* page_object), {
   const page = window[UTF8ToString(page_object)];
   if (page) page.ended();
 });
+// A phone's motor has no strength: the pulse is the duration alone. A gamepad's dual rumble
+// takes both motors' magnitudes, 0 to 1. JavaScript bodies, left as written:
+// clang-format off
+EM_JS(int, sw_web_can_vibrate, (), {
+  if (typeof navigator.vibrate === 'function') return 1;
+  const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+  for (const p of pads) if (p && p.vibrationActuator) return 1;
+  return 0;
+});
+EM_JS(void, sw_web_vibrate, (int ms, double strength), {
+  try {
+    if (typeof navigator.vibrate === 'function') navigator.vibrate(ms);
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (const p of pads) {
+      if (p && p.vibrationActuator && p.vibrationActuator.playEffect)
+        p.vibrationActuator.playEffect('dual-rumble', {duration: ms, strongMagnitude: strength,
+                                                        weakMagnitude: strength}).catch(() => {});
+    }
+  } catch (e) {}
+});
 // clang-format on
 
 namespace engine {
@@ -20,6 +40,14 @@ void WebPlatform::quit() {
   if (quit_) return;
   quit_ = true;
   sw_web_quit(page_object_.c_str());
+}
+
+bool WebPlatform::can_vibrate() const {
+  return sw_web_can_vibrate() != 0;
+}
+
+void WebPlatform::do_vibrate(double seconds, float strength) {
+  sw_web_vibrate(static_cast<int>(seconds * 1000.0 + 0.5), static_cast<double>(strength));
 }
 
 bool WebPlatform::launch_browser(const std::string& url) {

@@ -16,9 +16,12 @@ class WebPlatform final : public Platform {
 
   void quit() override;
   bool quit_requested() const override { return quit_; }
+  // navigator.vibrate (phones), or a connected gamepad with a rumble actuator.
+  bool can_vibrate() const override;
 
  protected:
   bool launch_browser(const std::string& url) override;
+  void do_vibrate(double seconds, float strength) override;
 
  private:
   std::string page_object_;

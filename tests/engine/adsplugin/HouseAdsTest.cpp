@@ -204,11 +204,36 @@ TEST_F(HouseAdsTest, RewardedVideoPaysOnceOnlyWhenClosedAfterItsCountdown) {
     EXPECT_EQ(countdown(), "Reward in 5 s");
     frames(c.watched_frames);
     EXPECT_EQ(paid, 0) << "nothing is paid before the close";
+    const std::string before = ads->view().message_text().text();
     tap(close());
+    if (c.paid == 0) {
+      // Before the end the first close only warns: the video stays, the message says why.
+      ASSERT_TRUE(ads->is_showing_fullscreen());
+      EXPECT_EQ(ads->view().message_text().text(), ads->texts().rewarded_early);
+      tap(close());
+      EXPECT_EQ(ads->view().notice_text().text(), ads->texts().rewarded_not_given);
+      EXPECT_TRUE(ads->view().notice_text().game_object().active_in_hierarchy());
+    } else {
+      EXPECT_EQ(before, ads->view().message_text().text());
+      EXPECT_FALSE(ads->view().notice_text().game_object().active_in_hierarchy())
+          << "a watched video is not told off";
+    }
     EXPECT_FALSE(ads->is_showing_fullscreen());
     EXPECT_EQ(paid, c.paid);
-    frames(10);  // the next video, watched or not
+    frames(31);  // the notice goes after 3 s; the next video loads
+    EXPECT_FALSE(ads->view().notice_text().game_object().active_in_hierarchy());
   }
+  // Warned, then watched to the end after all: it pays, and the warning goes.
+  paid = 0;
+  ads->show_rewarded(kRewarded);
+  frames(10);
+  tap(close());
+  frames(40);
+  EXPECT_EQ(ads->view().message_text().text(), ads->texts().rewarded);
+  tap(close());
+  EXPECT_EQ(paid, 1);
+  EXPECT_FALSE(ads->view().notice_text().game_object().active_in_hierarchy());
+  frames(10);
   ads->show_rewarded(kRewarded);
   frames(20);
   EXPECT_EQ(countdown(), "Reward in 3 s");

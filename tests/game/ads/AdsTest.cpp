@@ -226,7 +226,8 @@ TEST_F(FacadeTest, ARewardedCallbackStaysSubscribedAndAnEarlyCloseOrAMissingVide
   int paid = 0;
   QuorvelAdsHelperClass::ShowRewardedVideo([&] { ++paid; });
   g.run_for(2.0);
-  ads().CloseAdvert();  // before the end of the 5 s video
+  ads().CloseAdvert();  // before the end of the 5 s video: asks first
+  ads().CloseAdvert();
   EXPECT_EQ(paid, 0);
   EXPECT_FALSE(QuorvelAdsHelperClass::IsRewardedAvailable());
   QuorvelAdsHelperClass::ShowRewardedVideo();  // nothing loaded yet: nothing shown

@@ -110,6 +110,7 @@ struct RewardTest : MenuScene {
     ASSERT_TRUE(ads().is_showing_fullscreen());
     run_for(seconds);
     ads().CloseAdvert();
+    ads().CloseAdvert();  // an early close asks first; after the end the first one closes
   }
 };
 

@@ -83,6 +83,9 @@ TEST(GhostRecordTest, DamagedTruncatedAndOversizedTextsDecodeToNothing) {
       GhostRecord::seal({'G', 'h', 1, 5, 1, 0, 0, 0, 10, 0, 60, 0, 2, 0, 0x80, 0, 0, 0, 0, 0, 0})));
   EXPECT_TRUE(GhostRecord::decode(GhostRecord::seal(
       {'G', 'h', 1, 5, 1, 0, 0, 0, 10, 0, 60, 0, 2, 0, 0x80, 0, 0, 0, 0, 0, 0, 1, 2, 3})));
+  // A position of -32768 steps: one the encoder never writes, so it could not be kept as read.
+  EXPECT_FALSE(GhostRecord::decode(GhostRecord::seal(
+      {'G', 'h', 1, 5, 1, 0, 0, 0, 10, 0, 60, 0, 1, 0, 0x80, 0, 0x80, 0, 0, 0, 0})));
 }
 
 TEST(GhostRecordTest, ARecordStopsGrowingAtItsLargestSize) {

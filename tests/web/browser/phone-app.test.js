@@ -173,6 +173,7 @@ async function slowLink(ctx, url) {
   const g = new Game();
   g.page = page;
   g.cdp = cdp;
+  g.shots = shots;
   const t0 = Date.now();
   await page.goto(url, { waitUntil: 'commit' });
   const seen = [];
@@ -185,7 +186,7 @@ async function slowLink(ctx, url) {
     if (r) {
       if (r[2]) break;
       if (!seen.length || seen[seen.length - 1].text !== r[0]) seen.push({ ms: Date.now() - t0, text: r[0], bar: r[1] });
-      if (seen.length === 12) await g.shot('web-slow-loading');
+      if (seen.length === 30) await g.shot('web-slow-loading');
     }
     if (Date.now() - t0 > 60000) throw new Error('the game did not start within 60 s on the slow link');
     await g.sleep(0.05);

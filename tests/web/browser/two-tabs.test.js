@@ -112,6 +112,7 @@ async function withoutWebLocks(browser, page) {
   assert.strictEqual((await stored(b)).ints.MusicValue, undefined, 'tab B stored nothing');
   await a.page.close();
   await b.waitFor('tab B saving its switch', async () => (await stored(b)).ints.MusicValue === 1, 30);
-  assert.strictEqual(notice(await b.state2()), 'Progress is saved again');
+  // The notice follows the save that succeeded a frame or two later on a busy machine.
+  await b.waitFor('tab B saying so', (s) => notice(s) === 'Progress is saved again', 10);
   await ctx.close();
 }
