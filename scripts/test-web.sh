@@ -15,6 +15,11 @@ fi
 cmake --preset web "${extra[@]}" >/dev/null
 cmake --build --preset web
 t2=$SECONDS
-ctest --preset web
+# The browser tests each drive a software-rendered Chromium in real time and wait for the game
+# within set limits: run no more of them at once than there are cores (at most the preset's 8),
+# so a 2-core machine does not starve them into timing out.
+jobs=$(nproc 2>/dev/null || echo 2)
+if [ "$jobs" -gt 8 ]; then jobs=8; fi
+ctest --preset web --parallel "$jobs"
 t3=$SECONDS
 echo "web: tool chain and Bullet $((t1 - t0)) s, build $((t2 - t1)) s, tests $((t3 - t2)) s"
