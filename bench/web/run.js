@@ -8,7 +8,9 @@
 // 3. what a player downloads, raw and brotli -q 11, against the 1.2 MB goal.
 // The host's load (/proc/loadavg) is printed beside each figure.
 //   node bench/web/run.js [--missions 1-3] [--seconds 6 (at most 7)] [--levels chosen,low,medium,high]
-//                         [--rounds 1] [--site DIR[,DIR2]] [--out FILE.json] [--no-headless]
+//                         [--scales on,off] [--rounds 1] [--site DIR[,DIR2]] [--out FILE.json]
+//                         [--no-headless]
+// --scales: each level with the page's dynamic resolution scale on, off (?scale=off), or both.
 // With two sites (a build before and after a change) the rounds alternate between them.
 'use strict';
 const path = require('path');
@@ -26,6 +28,7 @@ const arg = (name, def) => {
 const missions = arg('--missions', '1-3');
 const seconds = Math.min(7, Number(arg('--seconds', '6')));
 const levels = arg('--levels', 'chosen,low,medium,high').split(',');
+const scales = arg('--scales', 'on,off').split(',');
 const rounds = Number(arg('--rounds', '1'));
 const sites = arg('--site', path.join(root, 'build-web', 'web')).split(',').map((s) => path.resolve(s));
 const out = arg('--out', '');
@@ -171,17 +174,20 @@ async function gameFrames(browser, url, level) {
     const quality = () => (hasHook ? g.eval('window.skipwagonQuality()') : null);
     // The page's own choice is made from the first frames with the mission's map on screen:
     // wait for it standing (at most 90 s), and say how long after the briefing closed it came
-    // (0: before); then drive at the level it chose.
+    // (0: before); then drive at the level it chose (or, not chosen by then, at the one it is
+    // still measuring at: decided_s is then Infinity, null in the JSON).
     let decided_s = null;
     if (level === 'chosen') {
       const t0 = Date.now();
       for (;;) {
         const q = await quality();
         if (q ? !q.probing : told.length > 0) break;
-        if (Date.now() - t0 > 90000) throw new Error('the page chose no level within 90 s of play');
+        // A page that has not chosen by then is timed at the level it is still measuring at.
+        if (Date.now() - t0 > 90000) break;
         await g.sleep(0.1);
       }
       decided_s = (Date.now() - t0) / 1000;
+      if (decided_s > 90) decided_s = Infinity;
     }
     const stop = await driveAlongTheRoad(g);
     await g.sleep(1);
@@ -192,6 +198,7 @@ async function gameFrames(browser, url, level) {
     if (drove.kmh_at_end < 10) throw new Error(`the truck at ${level} was not driving at the end (${JSON.stringify(drove)})`);
     const fromLog = told.length ? (/render quality (\w+)/.exec(told[0]) || [])[1] : undefined;
     return summary(r, { level: q ? q.level : (fromLog || level), scale: q ? q.scale : undefined,
+      dynamic: q ? q.dynamic : undefined,
       decided_s, ...drove });
   } finally {
     await ctx.close();
@@ -207,9 +214,9 @@ async function browserFrames() {
   const browser = await launch();
   const rows = [];
   const ms = (x) => `${x.toFixed(1)} ms`.padStart(8);
-  const print = (r) => console.log(`  ${r.what.padEnd(34)} median ${ms(r.median)}  p95 ${ms(r.p95)}  ` +
+  const print = (r) => console.log(`  ${r.what.padEnd(44)} median ${ms(r.median)}  p95 ${ms(r.p95)}  ` +
     `p99 ${ms(r.p99)}  (${r.frames} frames, ${r.canvas}${r.metres !== undefined ? `, ${r.metres} m driven, ${r.kmh_at_end} km/h at the end` : ''}` +
-    `${r.decided_s !== null && r.decided_s !== undefined ? `, chosen ${r.decided_s.toFixed(1)} s after the briefing` : ''})  load ${r.load}`);
+    `${r.scale !== undefined ? `, view at ${r.scale.toFixed(2)} of the buffer` : ''}${r.decided_s === Infinity ? ', NOT CHOSEN within 90 s of the briefing (timed while still measuring)' : r.decided_s !== null && r.decided_s !== undefined ? `, chosen ${r.decided_s.toFixed(1)} s after the briefing` : ''})  load ${r.load}`);
   try {
     for (let round = 1; round <= rounds; ++round) {
       const bare = { what: 'bare WebGL2 clear', round, ...(await bareFrames(browser, `http://127.0.0.1:${bareServer.address().port}/`)) };
@@ -219,12 +226,15 @@ async function browserFrames() {
         const site = sites[(i + round - 1) % sites.length];
         const server = servers[sites.indexOf(site)];
         for (const level of levels) {
-          const r = await gameFrames(browser, `http://127.0.0.1:${server.address().port}/`, level);
-          const name = level === 'chosen' ? `chosen (${r.level})` : level;
-          const row = { what: `${sites.length > 1 ? `${path.basename(path.dirname(path.dirname(site)))}: ` : ''}game, ${name}`,
-            round, site, ...r, x_bare: r.median / bare.median };
-          rows.push(row);
-          print(row);
+          for (const scale of scales) {
+            const query = scale === 'off' ? '?scale=off' : '';
+            const r = await gameFrames(browser, `http://127.0.0.1:${server.address().port}/${query}`, level);
+            const name = level === 'chosen' ? `chosen (${r.decided_s === Infinity ? 'none yet' : r.level})` : level;
+            const row = { what: `${sites.length > 1 ? `${path.basename(path.dirname(path.dirname(site)))}: ` : ''}game, ${name}, scale ${scale}`,
+              round, site, dynamic_scale: scale, ...r, x_bare: r.median / bare.median };
+            rows.push(row);
+            print(row);
+          }
         }
       }
     }
@@ -242,7 +252,9 @@ function downloadSizes() {
   const site = sites[0];
   for (const f of fs.readdirSync(site).sort()) {
     const file = path.join(site, f);
-    if (!fs.statSync(file).isFile()) continue;
+    // A player downloads each file once, in one encoding: the site's precompressed copies
+    // (.br, .gz) are what the server hands over instead, not more to download.
+    if (!fs.statSync(file).isFile() || /\.(br|gz)$/.test(f)) continue;
     const raw = fs.statSync(file).size;
     const br = execFileSync('brotli', ['-q', '11', '-c', file]).length;
     rows.push({ file: f, raw, br });

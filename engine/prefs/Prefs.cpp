@@ -114,9 +114,12 @@ bool Prefs::take_over() {
     merged[key] =
         both_changed && rule != rules_.end() ? rule->second(base, mine, theirs->second) : mine;
   }
-  Log::info("prefs: this copy now holds " + backend_->describe() +
-            "; loaded it again and kept its own " + std::to_string(own) + " changed value" +
-            (own == 1 ? "" : "s"));
+  // Worth a line only when another copy changed the store meanwhile (not on a first start).
+  if (stored != loaded_) {
+    Log::info("prefs: this copy now holds " + backend_->describe() +
+              "; loaded it again and kept its own " + std::to_string(own) + " changed value" +
+              (own == 1 ? "" : "s"));
+  }
   dirty_ = merged != stored;
   data_ = std::move(merged);
   loaded_.clear();

@@ -9,6 +9,7 @@
 namespace game {
 
 // A demonstration screen for the adaptive banner, with a status line.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class DemoAdsCaller : public engine::Behaviour {
  public:
   engine::Ref<engine::Text> status{this, "status"};

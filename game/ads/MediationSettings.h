@@ -9,6 +9,7 @@ namespace game {
 // The advertising configuration: unit identifiers, positions, sizes and the player's consent.
 // House adverts accept any unit name, so the identifiers only need the ads service's form:
 // "ca-app-pub-" + 16-digit publisher + "~" (application) or "/" (unit) + 10 digits.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class MediationSettings {
  public:
   static inline std::string applicationId = "ca-app-pub-5316047209581734~3906172851";

@@ -15,6 +15,7 @@ namespace game {
 //
 // The plug-in is found on demand (it keeps itself across scene loads). Without one, a call is a
 // missing reference and ends the handler that made it.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class QuorvelAdsHelperClass {
  public:
   // Called by the plug-in once it has been started.

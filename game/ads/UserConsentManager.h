@@ -11,6 +11,7 @@ namespace game {
 // when the answer is stored, 1 s after the player answers otherwise) and loads the next scene
 // 5 s after that. In later scenes it only offers the privacy control, whose answer is stored
 // and handed to a running plug-in at once.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class UserConsentManager : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> TermsPanel{this, "TermsPanel"};

@@ -18,6 +18,7 @@ namespace game {
 // sensitivity, the sound and music switches, the balance, and back to the screen the registry's
 // switchScreen names. Scheme and sensitivity live only in the vehicle package's settings for the
 // run; the switches are stored through Constants.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class Controller : public engine::Behaviour {
  public:
   // The four scheme buttons and their pictures, in scheme order.

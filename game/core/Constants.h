@@ -8,6 +8,7 @@ namespace game {
 // The sound-effects and music switches ("SoundValue", "MusicValue": 0 on, 1 off). One instance
 // for the whole run: the first one registers in GameController::ref_Constants and is kept across
 // scene loads; copies in later scenes destroy their object when it is first created.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class Constants : public engine::Behaviour {
  public:
   Constants();

@@ -27,6 +27,7 @@ class LevelComplete;
 // Slots never own: each behaviour writes itself in when it comes into being, and a slot goes on
 // naming a behaviour of an unloaded scene (reading as not alive) until its successor registers.
 // The slot types may be incomplete here; include the class's header where a slot is used.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class GameController : public Singleton2<GameController> {
  public:
   engine::Ref<SoundController> ref_soundController{this, "ref_soundController", true};

@@ -88,6 +88,7 @@ struct DailyRoute {
   static inline bool beaten = false;
 };
 
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 struct MyAdsManager {
   // The most recently created ad manager; every new one overwrites it.
   static inline engine::Ref<game::MyAdsManager> instance;

@@ -57,6 +57,22 @@ void SavedProgress::install_merge_rules(engine::Prefs& prefs) {
   };
   marker(PrefKeys::Truck1, 1);
   marker(PrefKeys::Truck2, 2);
+  // The daily route's days (yyyymmdd) only move on: the later paid, finished and best day.
+  for (std::string_view key :
+       {PrefKeys::DailyPaid, PrefKeys::DailyLast, PrefKeys::DailyBestDay, PrefKeys::DailyStreak}) {
+    // Both copies finishing a day give streaks that end on the same day: the longer one counts
+    // the days the other copy did not see.
+    prefs.set_merge_rule(std::string(key),
+                         ints([](std::int32_t, std::int32_t mine, std::int32_t theirs) {
+                           return std::max(mine, theirs);
+                         }));
+  }
+  prefs.set_merge_rule(std::string(PrefKeys::DailyBest),
+                       ints([](std::int32_t, std::int32_t mine, std::int32_t theirs) {
+                         if (theirs < 1) return mine;
+                         if (mine < 1) return theirs;
+                         return std::min(mine, theirs);
+                       }));
 }
 
 int SavedProgress::unlocked_missions() {

@@ -20,8 +20,10 @@ class SavedProgress {
   // How a copy of the game that loaded the store while another copy held it settles the keys
   // both changed, once the other has quit (docs/prefs.md): earned progress never goes back.
   // Coins: the other's balance plus this copy's own gains and spending; unlocked missions: the
-  // higher; a best time: the faster possible one; a truck: owned when either bought it. Every
-  // other key (switches, choices) takes this copy's change, the one its player sees.
+  // higher; a best time: the faster possible one; a truck: owned when either bought it; the
+  // daily route's days (paid, last finished, best) and its streak: the later or longer; its best
+  // time: the faster. Every other key (switches, choices) takes this copy's change, the one its
+  // player sees. The ghost records' rule is GhostStore's.
   static void install_merge_rules(engine::Prefs& prefs);
 
   // "UnlockedMissions" as 0..9; a value the game never writes is taken as the nearest bound.

@@ -9,6 +9,7 @@ namespace game {
 // A singleton found in the loaded scenes or created on demand, kept across scene loads; a later
 // copy destroys its whole object when it is first created. `T` is the derived class. A T that
 // needs its own creation handler overrides awake() and calls Singleton<T>::awake() first.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 template <class T>
 class Singleton : public engine::Behaviour {
  public:

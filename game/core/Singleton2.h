@@ -20,6 +20,7 @@ namespace game {
 // MissingReference, which ends only the handler that used it. When the engine finally releases
 // a registered instance's memory (the end of the frame it was destroyed in, or the end of the
 // run), the registration is dropped with it, so a new engine starts a new run with a fresh T.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 template <class T>
 class Singleton2 : public engine::Behaviour {
  public:

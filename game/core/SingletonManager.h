@@ -7,6 +7,7 @@ namespace game {
 
 // Owns nothing; finds or makes the one scene object, kept across scene loads, that every
 // Singleton2<T> instance is attached to.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class SingletonManager {
  public:
   static constexpr const char* kHolderName = "-SingletonManager";

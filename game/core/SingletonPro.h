@@ -8,6 +8,7 @@ namespace game {
 
 // Singleton<T> on the ROL base: found or created on demand, kept across scene loads, later
 // copies destroy their whole object.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 template <class T>
 class SingletonPro : public ROL {
  public:

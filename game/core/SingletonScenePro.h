@@ -6,6 +6,7 @@
 namespace game {
 
 // SingletonPro<T> confined to its scene, as SingletonScene<T> is to Singleton<T>.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 template <class T>
 class SingletonScenePro : public SingletonPro<T> {
  public:

@@ -15,6 +15,7 @@ namespace game {
 // itself on load; the controller stops it before the first frame when music is switched off.
 // The music switch is read through the registry's Constants, so a scene with a SoundController
 // needs the kept Constants to exist (it does from the first scene on).
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class SoundController : public engine::Behaviour {
  public:
   SoundController();

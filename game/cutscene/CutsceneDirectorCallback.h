@@ -9,6 +9,7 @@ namespace game {
 
 // Ends a cutscene played by a timeline: when the player stops (at its end or when skipped) the
 // skip control goes, the play objects appear, and 0.2 s later this object switches itself off.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class CutsceneDirectorCallback : public engine::Behaviour {
  public:
   engine::Ref<engine::TimelinePlayer> director{this, "director"};

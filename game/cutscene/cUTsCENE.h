@@ -19,6 +19,7 @@ namespace game {
 // (lines at 5, 8, 16, 21 and 29 s, typed with their voice clips), the driver walks to the truck
 // at 33 s, the fade image shows at 36 s and play begins at 36.9 s. The music plays at 0.2 volume
 // meanwhile. Later missions skip it before its first frame; the skip control ends it at any step.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class cUTsCENE : public engine::Behaviour {
  public:
   // Where the driver walks to; its rotation is the way the driver turns.
@@ -28,6 +29,7 @@ class cUTsCENE : public engine::Behaviour {
   engine::Ref<engine::GameObject> driver{this, "driver"};
   // Carries an Animator (flag "stopChat"); hidden until his first line.
   engine::Ref<engine::GameObject> manager{this, "manager"};
+  // Name fixed: scripts and the wiring read it (docs/game-core.md, fixed names).
   engine::Ref<engine::GameObject> all_Mat{this, "all_Mat"};
   // The five lines in speaking order, and their voice clips.
   std::vector<std::string> dialogue;
@@ -46,6 +48,7 @@ class cUTsCENE : public engine::Behaviour {
 
   void SkipCutScene();
   // The skip control: the click, then SkipCutScene.
+  // Name fixed: scripts and the wiring read it (docs/game-core.md, fixed names).
   void SkipCutScene1();
   engine::Routine PlayCutScene();
 

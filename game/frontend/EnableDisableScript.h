@@ -10,6 +10,7 @@ namespace game {
 // Runs configured calls each time its object is activated or deactivated (showing a panel can
 // show an advert, hiding it can hide the advert again). Each call is a target behaviour, one of
 // its bound operations and a fixed argument; a failing call does not stop the next.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class EnableDisableScript : public engine::Behaviour {
  public:
   std::vector<engine::OperationBinding> whenIEnable;

@@ -10,6 +10,7 @@ namespace game {
 
 // The exit panel: the balance, three promoted games (buttons passing 1, 2 or 3), the developer
 // page, quit, back to the main menu and the settings.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class ExitMenu : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> exitPanel{this, "exitPanel"};

@@ -11,6 +11,7 @@ namespace game {
 
 // A simpler mission list: every entry can be chosen, the chosen one is highlighted and its index
 // kept under "LevelLoad" (which nothing reads).
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class LevelScene : public engine::Behaviour {
  public:
   // One entry per mission, each carrying an Image.

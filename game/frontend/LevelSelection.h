@@ -15,6 +15,7 @@ namespace game {
 // The mission selection screen: one button per mission, unlocked up to the stored progress, a
 // highlight on the chosen one, and the choice written to LevelSelection::levelNum for the
 // gameplay scene. Select hands over to the loading screen.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class LevelSelection : public engine::Behaviour, public runstate::LevelSelection {
  public:
   // One mission's button, in mission order (element 0 is mission 1).
@@ -45,6 +46,7 @@ class LevelSelection : public engine::Behaviour, public runstate::LevelSelection
   // `missionNO` counts from 1.
   void ButtonClicked(int missionNO);
   void SelectBtn();
+  // Name fixed: scripts and the wiring read it (docs/game-core.md, fixed names).
   void Backbtn();
   void Setting();
 

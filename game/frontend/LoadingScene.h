@@ -13,6 +13,7 @@ namespace game {
 // A loading screen: the first time it is shown it puts the game back to time scale 1, waits 4 s
 // of game time and then loads `next_Scene` asynchronously, moving the bar on `truckMoveSlider`
 // with the load's progress until the engine switches scenes by itself.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class LoadingScene : public engine::Behaviour {
  public:
   // Whether this screen loads a scene at all; without it the screen only shows itself.

@@ -16,6 +16,7 @@ namespace game {
 // The main menu panel; it also decides which screen the menu scene opens on (mission selection
 // after a completed mission, the settings after the pause menu's settings button). A rewarded
 // video watched to the end while the panel is active pays 500 coins, counted up on screen.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class MainMenu : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> truckSelection{this, "truckSelection"};

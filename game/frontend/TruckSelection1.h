@@ -18,6 +18,7 @@ namespace game {
 // button and the get-coins button, an owned one only the select button. Buying takes 3000 or
 // 5000 coins; select stores the truck and moves on to mission selection. A rewarded video
 // watched to the end while the garage is active pays 500 coins, counted up on screen.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class TruckSelection1 : public engine::Behaviour {
  public:
   // Filled before the first frame from this object's children, in order.
@@ -49,6 +50,7 @@ class TruckSelection1 : public engine::Behaviour {
   void on_disable() override;
   void start() override;
 
+  // Name fixed: scripts and the wiring read it (docs/game-core.md, fixed names).
   void TuggleLeft();
   void TuggleRight();
   void BuyBtn1();
@@ -57,6 +59,7 @@ class TruckSelection1 : public engine::Behaviour {
   void SelectBtn();
   void Back();
   void Setting();
+  // Name fixed: scripts and the wiring read it (docs/game-core.md, fixed names).
   void PopupDisable();
 
   // Run by the rewarded-video notification.

@@ -1,5 +1,6 @@
 #include "game/ghost/GhostStore.h"
 
+#include "engine/prefs/Prefs.h"
 #include "game/core/DailyProgress.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/SavedProgress.h"
@@ -38,6 +39,31 @@ bool GhostStore::offer(int levelNum, int day, const GhostRecord& run) {
   if (text.size() > GhostRecord::kMaxText) return false;
   SavedProgress::store().set_string(k, text);
   return true;
+}
+
+void GhostStore::install_merge_rules(engine::Prefs& prefs) {
+  const auto rule = [](const engine::PrefValue*, const engine::PrefValue& mine,
+                       const engine::PrefValue& theirs) {
+    const auto* m = std::get_if<std::string>(&mine);
+    const auto* t = std::get_if<std::string>(&theirs);
+    const auto usable = [](const std::string* text) -> std::optional<GhostRecord> {
+      if (!text) return std::nullopt;
+      auto r = GhostRecord::decode(*text);
+      if (!r || r->poses().size() < 2 || r->seconds < 1) return std::nullopt;
+      return r;
+    };
+    const auto rm = usable(m);
+    const auto rt = usable(t);
+    if (!rm) return rt ? theirs : mine;
+    if (!rt) return mine;
+    // A daily record of a later day replaces an earlier day's, faster or not (its subject is the
+    // day as yyyymmdd); a mission's is the same subject on both sides.
+    if (rm->subject != rt->subject) return rm->subject > rt->subject ? mine : theirs;
+    return rm->seconds < rt->seconds ? mine : theirs;
+  };
+  for (int levelNum = 0; levelNum < SavedProgress::kMissionCount; ++levelNum)
+    prefs.set_merge_rule(key(levelNum), rule);
+  prefs.set_merge_rule(key(DailyProgress::kLevelNum), rule);
 }
 
 bool GhostStore::shown() {

@@ -5,6 +5,10 @@
 
 #include "game/ghost/GhostRecord.h"
 
+namespace engine {
+class Prefs;
+}
+
 namespace game {
 
 // The best finished run of each mission and of the daily route, kept in the preference store
@@ -24,6 +28,10 @@ class GhostStore {
   // Keeps `run` when there is no usable record yet or it is faster than the one kept (a tie
   // keeps the old one); true when it was kept.
   static bool offer(int levelNum, int day, const GhostRecord& run);
+
+  // How a copy that loaded the store while another held it settles a record both changed: the
+  // usable one, the later day's for the daily route, else the faster run (docs/prefs.md).
+  static void install_merge_rules(engine::Prefs& prefs);
 
   static bool shown();
   static void set_shown(bool on);

@@ -12,6 +12,7 @@ class GarbageController;
 // it. The truck's loading handler registers itself in the registry (the destination sequence
 // restarts that one's animation at every collection point); a handler in an unloading scene is
 // set not to, so the truck's stays registered.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class AnimationHandler : public engine::Behaviour, public runstate::AnimationHandler {
  public:
   AnimationHandler();

@@ -8,6 +8,7 @@ namespace game {
 
 // Turns a truck's guidance arrow every frame so that it points at its target, the destination
 // being driven to.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class ArrowMove : public engine::Behaviour {
  public:
   void awake() override;

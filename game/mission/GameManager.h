@@ -16,6 +16,7 @@ namespace game {
 // and activates that mission's content root, whose LevelComplete then runs the mission. It also
 // holds what the destination sequence borrows: the chase camera, the gameplay UI root and the
 // loading poses. The live one is GameManager::instance.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class GameManager : public engine::Behaviour, public runstate::GameManager {
  public:
   static constexpr int kMissionCount = SavedProgress::kMissionCount;

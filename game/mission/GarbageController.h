@@ -12,6 +12,7 @@ namespace game {
 // Sits on the truck's container. During a loading animation it catches the garbage items that
 // fall in (they turn kinematic and stay where they landed), hides them at the animation's marked
 // moment and shows them again at its end, so the same items serve every loading scene.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class GarbageController : public engine::Behaviour {
  public:
   static constexpr double kColliderDelay = 0.5;  // seconds after the first frame

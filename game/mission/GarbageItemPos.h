@@ -7,6 +7,7 @@ namespace game {
 
 // Sits on every garbage item: whenever the item (or a parent) is deactivated it goes back to the
 // local pose it had at its first frame, ready for the next loading scene.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class GarbageItemPos : public engine::Behaviour {
  public:
   void start() override;

@@ -20,6 +20,7 @@ namespace game {
 // objective, or, after the last one, the mission is complete: the truck is removed, the rating
 // prompt is offered until the player has rated once, and the completion panel shows the time
 // taken and pays 1000, 500 or 100 coins by how much of the time limit was used.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class LevelComplete : public engine::Behaviour, public runstate::LevelComplete {
  public:
   // Taking at most a third of the time limit pays 1000 coins, at most half pays 500, more pays
@@ -75,6 +76,7 @@ class LevelComplete : public engine::Behaviour, public runstate::LevelComplete {
  private:
   void AssignDelay();
   void TriggerCall();
+  // Name fixed: scripts and the wiring read it (docs/game-core.md, fixed names).
   engine::Routine SwitchControll();
   engine::Routine SwitchControll2();
   void CheckForLevelCompleteCall();

@@ -6,6 +6,7 @@ namespace game {
 
 // Sits on the gameplay scene's object that also carries the countdown (TimeCounter2), through
 // which the briefing finds and enables it; its one control returns to the menu scene.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class LevelManager : public engine::Behaviour {
  public:
   LevelManager();

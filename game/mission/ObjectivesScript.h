@@ -14,6 +14,7 @@ namespace game {
 // The mission briefing: fades the scene in, holds the truck, types the mission's objective and,
 // on the panel's confirm control, releases the truck, shows the gameplay UI and starts the
 // countdown. Mission 1 has two pages (`text`, then `level1obj`); the others one.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class ObjectivesScript : public engine::Behaviour {
  public:
   static constexpr float kFadeInSeconds = 2.0f;
@@ -24,6 +25,7 @@ class ObjectivesScript : public engine::Behaviour {
   void start() override;
 
   // The briefing panel's confirm control.
+  // Name fixed: scripts and the wiring read it (docs/game-core.md, fixed names).
   void GotItBtnLevel1();
 
   engine::Ref<engine::GameObject> objectivePanelLevel1{this, "objectivePanelLevel1"};

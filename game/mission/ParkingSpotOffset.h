@@ -10,6 +10,7 @@ namespace game {
 // Scrolls the parking-spot marker material's texture so every marker drawn with it looks
 // animated. The scroll is per frame, not per second: 0.01 of the texture each frame at normal
 // speed, slower with the time scale, still while the game is frozen.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class ParkingSpotOffset : public engine::Behaviour {
  public:
   static constexpr float kScrollPerFrame = 0.01f;  // texture repeats per frame at time scale 1

@@ -20,6 +20,7 @@ namespace game {
 // every second. At time-out it fails the mission through TruckHealthAndFuel::GameOver. When the
 // truck reaches the disposal site (LevelComplete::timeStop) or the mission fails
 // (TruckHealthAndFuel::isLevelFailed) it freezes and records consumedTime.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class TimeCounter2 : public engine::Behaviour, public runstate::TimeCounter2 {
  public:
   // Time limits of missions 1 to 10, s.

@@ -14,11 +14,13 @@ namespace game {
 //
 // A destination reacts to its first truck contact only: a truck has several colliders, and each
 // entering the volume before the destination is removed must not run the arrival again.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class TriggerHandler : public engine::Behaviour, public runstate::TriggerHandler {
  public:
   void start() override;
   void on_trigger_enter(engine::Component& other) override;
 
+  // Name fixed: scripts and the wiring read it (docs/game-core.md, fixed names).
   engine::Ref<engine::GameObject> progresBarAnimatorReference{this, "progresBarAnimatorReference"};
   AnimationType animationType = AnimationType::PickGarbage;
   // The disposal site's unloading scene, inactive until shown; unused at collection points.

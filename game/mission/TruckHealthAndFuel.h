@@ -19,6 +19,7 @@ namespace game {
 //
 // A mission fails once: after the first failure further contacts, an empty tank on later frames
 // and a time-out change nothing more, so the panel animation and the freeze are not restarted.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class TruckHealthAndFuel : public engine::Behaviour, public runstate::TruckHealthAndFuel {
  public:
   // Why the mission failed, named on the failure panel's cause line.
@@ -52,6 +53,7 @@ class TruckHealthAndFuel : public engine::Behaviour, public runstate::TruckHealt
   // The truck's fuel, unscaled: its range is expected to match the truck's tank.
   engine::Ref<engine::Slider> fuelSlider{this, "fuelSlider"};
   // The truck controller, the scene's active one when this behaviour is created.
+  // Name fixed: scripts and the wiring read it (docs/game-core.md, fixed names).
   engine::Ref<engine::TruckController> v3{this, "v3", true};
   engine::Ref<engine::GameObject> gameOverPanel{this, "gameOverPanel"};
   engine::Ref<engine::Text> healthStatusText{this, "healthStatusText"};

@@ -8,6 +8,7 @@ namespace game {
 
 // Activates, in the gameplay scene, the truck chosen in the garage, holds it still until the
 // briefing releases it, points the minimap at it and shows its guidance arrow a second later.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class TruckSelection : public engine::Behaviour {
  public:
   static constexpr double kArrowDelay = 1.0;  // seconds of game time after activation

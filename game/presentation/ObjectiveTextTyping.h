@@ -10,6 +10,7 @@ namespace game {
 //
 // Calling protocol: if typerRef is set, stop that sequence; set instructionText to ""; call
 // StartInstruction with the new text.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class ObjectiveTextTyping : public TypewriterText {
  public:
   // Registers in GameController and fetches the audio source.

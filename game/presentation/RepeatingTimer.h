@@ -13,6 +13,7 @@ namespace game {
 // a period that already runs changes nothing (the first callback keeps running), and nothing
 // ever unregisters. Each round waits one physics step and then the period in scaled game time,
 // so a callback runs every period + one physics step, the first that long after registering.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class RepeatingTimer : public Singleton<RepeatingTimer> {
  public:
   // `delay` in seconds of scaled game time.

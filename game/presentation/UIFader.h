@@ -17,6 +17,7 @@ namespace game {
 // reached before that frame's step, so the first frame shows the start alpha and the end alpha
 // is set exactly once the progress reaches 1. At time scale 0 a fade holds where it is. A new
 // fade does not stop one still running; the one that finishes last decides the end state.
+// Name fixed: scripts, the state JSON and the wiring read it (docs/game-core.md, fixed names).
 class UIFader : public engine::Behaviour {
  public:
   enum class FADE : std::int32_t { FadeIn = 0, FadeOut = 1 };

@@ -7,6 +7,7 @@
 #include "game/controls/GameKeys.h"
 #include "game/core/SavedProgress.h"
 #include "game/frontend/StorePages.h"
+#include "game/ghost/GhostStore.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/SaveNoticeBuilder.h"
@@ -41,7 +42,10 @@ void register_scenes(engine::Engine& engine, SceneAssets assets, SceneBuilt on_b
   engine::Canvas::set_default_min_size(UiKit::kMinCanvas);
   // Before the first frame: a copy that waits for another copy's store merges by the game's
   // rules from its first save on.
-  if (engine::Prefs* prefs = engine::Prefs::current()) SavedProgress::install_merge_rules(*prefs);
+  if (engine::Prefs* prefs = engine::Prefs::current()) {
+    SavedProgress::install_merge_rules(*prefs);
+    GhostStore::install_merge_rules(*prefs);
+  }
   if (engine::Platform* platform = engine::Platform::current())
     platform->set_store_host(std::string(StorePages::kStoreHost));
   engine.add_scene(kStartupScene, [assets, on_built](engine::Scene& s) {

@@ -158,6 +158,14 @@ TEST(TwoCopiesTest, EarnedProgressNeverGoesBackAndSettingsTakeTheRunningCopysCha
       {"an impossible time there", game::BestTimes::key(1), std::nullopt, 100, 2147483647, 100},
       {"bought there", std::string(PrefKeys::Truck2), 0, 5, 2, 2},
       {"the garage's choice", std::string(PrefKeys::TruckSelected), 0, 2, 1, 2},
+      {"a later day finished there", std::string(PrefKeys::DailyLast), 20270103, 20270104, 20270105,
+       20270105},
+      {"a later day paid here", std::string(PrefKeys::DailyPaid), 20270103, 20270105, 20270104,
+       20270105},
+      {"a longer streak there", std::string(PrefKeys::DailyStreak), 3, 1, 4, 4},
+      {"the day's faster time there", std::string(PrefKeys::DailyBest), std::nullopt, 200, 150,
+       150},
+      {"the day's faster time here", std::string(PrefKeys::DailyBest), 300, 120, 150, 120},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

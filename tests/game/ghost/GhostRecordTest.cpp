@@ -3,7 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/prefs/MemoryPrefsBackend.h"
+#include "engine/prefs/Prefs.h"
 #include "game/ghost/GhostRecord.h"
+#include "game/ghost/GhostStore.h"
 
 using game::GhostRecord;
 
@@ -96,6 +100,44 @@ TEST(GhostRecordTest, ARecordStopsGrowingAtItsLargestSize) {
   const std::string text = r.encode();
   EXPECT_LE(text.size(), GhostRecord::kMaxText);
   EXPECT_TRUE(GhostRecord::decode(text));
+}
+
+// A copy that loaded the store while another held it keeps, of two records both changed, the
+// usable one, the later day's for the daily route, else the faster run.
+TEST(GhostRecordTest, ACopyThatWaitedForTheStoreKeepsTheBetterRecordOfTwo) {
+  const auto record = [](std::uint32_t subject, int seconds) {
+    GhostRecord r = drive(seconds);
+    r.subject = subject;
+    return r.encode();
+  };
+  struct Case {
+    const char* what;
+    std::string key, mine, theirs, kept;
+  };
+  const std::string slow = record(3, 90), fast = record(3, 70);
+  const std::string monday = record(20270104, 80), tuesday = record(20270105, 200);
+  const Case cases[] = {
+      {"faster there", "Ghost3", slow, fast, fast},
+      {"faster here", "Ghost3", fast, slow, fast},
+      {"damaged there", "Ghost3", slow, fast.substr(0, fast.size() / 2), slow},
+      {"damaged here", "Ghost3", "x" + fast, slow, slow},
+      {"a later day there, slower", "GhostDaily", monday, tuesday, tuesday},
+      {"a later day here, slower", "GhostDaily", tuesday, monday, tuesday},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto storage = std::make_shared<engine::MemoryPrefsBackend::Storage>();
+    storage->data[c.key] = std::string("base");
+    storage->held_elsewhere = true;
+    engine::LogCapture quiet;
+    engine::Prefs prefs(std::make_unique<engine::MemoryPrefsBackend>(storage));
+    game::GhostStore::install_merge_rules(prefs);
+    prefs.set_string(c.key, c.mine);
+    storage->data[c.key] = c.theirs;
+    storage->held_elsewhere = false;
+    ASSERT_TRUE(prefs.commit());
+    EXPECT_EQ(storage->data[c.key], engine::PrefValue{c.kept});
+  }
 }
 
 }  // namespace

@@ -13,12 +13,23 @@
 
 namespace {
 
-// Every eleventh day of 2027 from 3 January: 34 days across the seasons and the weekdays.
+// Every eleventh day of 2027 from 3 January: 33 days across the seasons and the weekdays. A
+// sanitizer build plays each route some fifteen times slower: there every fourth of them.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKIPWAGON_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SKIPWAGON_TEST_ASAN)
+constexpr int kEvery = 44;
+#else
+constexpr int kEvery = 11;
+#endif
 std::vector<std::string> sample_days() {
   std::vector<std::string> days;
   for (int d = 20270103; d < 20280101;) {
     days.push_back(game::CalendarDay::text(d));
-    for (int k = 0; k < 11; ++k) d = game::CalendarDay::next(d);
+    for (int k = 0; k < kEvery; ++k) d = game::CalendarDay::next(d);
   }
   return days;
 }

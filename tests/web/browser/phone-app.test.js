@@ -104,7 +104,7 @@ async function goHeldThroughPause(g, how) {
     const t = await g.truck();
     return Math.hypot(t.x - from.x, t.z - from.z);
   };
-  let start = await g.truck();
+  const start = await g.truck();
   for (let i = 0; i < 40 && (await movedSince(start)) < 2; ++i) await g.sleep(0.25);
   assert.ok((await movedSince(start)) >= 2, 'GO drives');
   if (how === 'button') {
@@ -127,28 +127,29 @@ async function goHeldThroughPause(g, how) {
     })()`);
   }
   await g.sleep(3);  // the pause card's animation ends before Resume takes taps
-  const paused = await g.truck();
+  const paused = await g.truck();  // its speed frozen with the game
   const resume = { id: 3, ...(await g.find('UIScript.Resume')) };
   await g.touch('touchStart', [thumb, resume]);
   await g.touch('touchEnd', [resume]);
   await g.waitFor('the mission to resume', (s) => !s.panels.includes('PausePanel'), 10);
-  start = paused;
-  for (let i = 0; i < 40 && (await movedSince(start)) < 3; ++i) await g.sleep(0.25);
-  const moved = await movedSince(start);
+  // Held, GO speeds the truck up; let go, it would roll on slower and slower.
+  let now = paused;
+  for (let i = 0; i < 40 && now.kmh < paused.kmh + 4; ++i) {
+    await g.sleep(0.25);
+    now = await g.truck();
+  }
   await g.touch('touchEnd', []);
-  assert.ok(moved >= 3, `after the resume (${how}) the held GO drives: ${moved.toFixed(2)} m`);
+  console.log(`GO held through a pause (${how}): ${paused.kmh.toFixed(1)} km/h when paused, ${now.kmh.toFixed(1)} after the resume`);
+  assert.ok(now.kmh >= paused.kmh + 4,
+    `after the resume (${how}) the held GO speeds the truck up: ${paused.kmh.toFixed(1)} -> ${now.kmh.toFixed(1)} km/h`);
 }
 
-// On another origin of the same server (localhost, not 127.0.0.1): nothing stored or cached
-// there, a first visit, whose first screen is the consent question.
-// The page's hook reports the level and the 3D view's scale, and switching the scaling off
-// (as the benchmark does for its baseline) brings the view back to its level's full size.
 async function scaleReport(g) {
   const report = () => g.eval('[window.skipwagonPage.quality, window.skipwagonPage.resolutionScale]');
   const [level, scale] = await report();
   assert.ok(['low', 'medium', 'high'].includes(level), `a level: ${level}`);
   assert.ok(scale >= 0.5 && scale <= 1, `a scale between the floor and full size: ${scale}`);
-  console.log(`driving at ${level}, 3D view scale ${scale}`);
+  console.log(`driving at ${level}, 3D view scale ${scale.toFixed(2)}`);
   await g.eval('window.skipwagonPage.setDynamicScale(false)');
   await g.page.waitForFunction(() => window.skipwagonPage.resolutionScale === 1, null, { timeout: 10000, polling: 100 });
   await g.eval('window.skipwagonPage.setDynamicScale(true)');

@@ -26,16 +26,30 @@ const stored = async (g) => JSON.parse(await g.eval(`localStorage.getItem(${JSON
 const notice = (s) => Object.values(s.texts).find((t) => /^Progress /.test(t)) || '';
 const inMenu = (s) => s.scene === 'MainMenu' && s.panels.some((p) => /menu/i.test(p));
 
-async function coinsFromTheVideo(g) {
+// The house video pays 500 coins when closed after its 5 s; closed earlier it pays nothing. A
+// busy machine's frames can stretch those 5 s (a frame counts at most 0.25 s), so the test
+// waits for time and frames both, and watches it again if it still closed too soon.
+async function coinsFromTheVideo(g, expected) {
   const showing = async () => !(await g.find('object:CloseButton')).error;
-  await g.waitFor('the video', async () => {
-    if (await showing()) return true;
-    await g.tap('object:GetCashBtn');
-    await g.sleep(1);
-    return false;
-  }, 30);
-  await g.sleep(8);  // watched to its end (5 s), with room for a slow software renderer
-  await g.tap('object:CloseButton');
+  for (let attempt = 0; attempt < 3; ++attempt) {
+    await g.waitFor('the video', async () => {
+      if (await showing()) return true;
+      await g.tap('object:GetCashBtn');
+      await g.sleep(1);
+      return false;
+    }, 30);
+    const firstFrame = (await g.state2()).frame;
+    const shownAt = Date.now();
+    await g.waitFor('the video played', (s) => Date.now() - shownAt > 7000 && s.frame - firstFrame >= 40, 120);
+    await g.tap('object:CloseButton');
+    try {
+      await g.waitFor('the coins', (s) => s.prefs.RewardedCoins === expected, 10);
+      return;
+    } catch (e) {
+      console.log(`the video paid nothing (attempt ${attempt + 1}): watching it again`);
+    }
+  }
+  throw new Error('three videos paid nothing');
 }
 
 async function flipMusic(g) {
@@ -60,8 +74,8 @@ runTest('two tabs', site, async (browser, url) => {
   await b.shot('web-two-tabs-second');
 
   await a.page.bringToFront();
-  await coinsFromTheVideo(a);
-  await a.waitFor('1000 coins stored', async () => (await stored(a)).ints.RewardedCoins === 1000, 20);
+  await coinsFromTheVideo(a, 1000);
+  await a.waitFor('1000 coins stored', async () => (await stored(a)).ints.RewardedCoins === 1000, 30);
 
   await b.page.bringToFront();
   await flipMusic(b);
