@@ -9,7 +9,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentNode.h"
-#include "game/scenes/GameContent.h"
+#include "game/town/GameContent.h"
 
 namespace {
 

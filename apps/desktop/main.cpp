@@ -24,11 +24,11 @@
 #include "engine/prefs/FilePrefsBackend.h"
 #include "engine/render/RenderQuality.h"
 #include "game/core/SavedProgress.h"
-#include "game/scenes/GameContent.h"
 #include "game/sim/Autopilot.h"
 #include "game/sim/GameRuntime.h"
 #include "game/sim/PointerQueue.h"
 #include "game/sim/ScriptRunner.h"
+#include "game/town/GameContent.h"
 #include "game/view/GameView.h"
 
 #ifndef SKIPWAGON_VERSION

@@ -5,10 +5,10 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/render/Mesh.h"
-#include "game/scenes/GameContent.h"
 #include "game/sim/GameRuntime.h"
 #include "game/sim/Sim.h"
 #include "game/sim/SimOptions.h"
+#include "game/town/GameContent.h"
 
 int main(int argc, char** argv) {
   const auto parsed = game::SimOptions::parse(argc, argv);

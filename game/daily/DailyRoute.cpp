@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/core/CalendarDay.h"
-#include "game/scenes/DirectedRoute.h"
+#include "game/town/DirectedRoute.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/GameContent.h"
-#include "game/scenes/TownLayout.h"
+#include "game/town/GameContent.h"
+#include "game/town/TownLayout.h"
 
 namespace game {
 

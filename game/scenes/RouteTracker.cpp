@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/scenes/DirectedRoute.h"
-#include "game/scenes/RoadNetwork.h"
+#include "game/town/DirectedRoute.h"
+#include "game/town/RoadNetwork.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/core/Scene.h"
-#include "game/scenes/GameContent.h"
 #include "game/sounds/GameSounds.h"
+#include "game/town/GameContent.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "game/scenes/TownLayout.h"
+#include "game/town/TownLayout.h"
 
 namespace game {
 

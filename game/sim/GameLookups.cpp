@@ -4,8 +4,8 @@
 #include "game/frontend/TruckSelection1.h"
 #include "game/mission/ButtonId.h"
 #include "game/mission/LevelComplete.h"
-#include "game/scenes/GameContent.h"
 #include "game/scenes/SceneAssets.h"
+#include "game/town/GameContent.h"
 
 namespace game {
 

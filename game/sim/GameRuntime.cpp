@@ -5,10 +5,10 @@
 
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/prefs/MemoryPrefsBackend.h"
-#include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MinimapFraming.h"
 #include "game/sim/GameLookups.h"
+#include "game/town/GameContent.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/vehicle/TruckController.h"
-#include "game/scenes/DirectedRoute.h"
-#include "game/scenes/RoadNetwork.h"
+#include "game/town/DirectedRoute.h"
+#include "game/town/RoadNetwork.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "game/core/CalendarDay.h"
 #include "game/daily/DailyRoute.h"
-#include "game/scenes/DirectedRoute.h"
+#include "game/town/DirectedRoute.h"
 
 using game::CalendarDay;
 using game::DailyRoute;

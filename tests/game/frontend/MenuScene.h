@@ -24,8 +24,8 @@
 #include "game/frontend/ExitMenu.h"
 #include "game/frontend/LoadingScene.h"
 #include "game/frontend/MainMenu.h"
-#include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
+#include "game/town/GameContent.h"
 
 namespace test {
 

@@ -46,9 +46,9 @@
 #include "game/mission/TruckHealthAndFuel.h"
 #include "game/mission/UIScript.h"
 #include "game/scenes/CivilianWalker.h"
-#include "game/scenes/GameContent.h"
 #include "game/scenes/GamePlayParts.h"
 #include "game/scenes/GameScenes.h"
+#include "game/town/GameContent.h"
 
 namespace test {
 

@@ -16,11 +16,11 @@
 #include "game/cutscene/cUTsCENE.h"
 #include "game/presentation/Level_Instruction.h"
 #include "game/presentation/SaveNotice.h"
-#include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MinimapFraming.h"
 #include "game/scenes/MinimapRoute.h"
 #include "game/scenes/SceneCheck.h"
+#include "game/town/GameContent.h"
 
 namespace {
 

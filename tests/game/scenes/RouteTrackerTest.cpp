@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "game/scenes/GameContent.h"
 #include "game/scenes/RouteTracker.h"
+#include "game/town/GameContent.h"
 
 using engine::Vec3;
 using game::RoadNetwork;

@@ -4,8 +4,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/TruckController.h"
-#include "game/scenes/GameContent.h"
 #include "game/scenes/TownBuilder.h"
+#include "game/town/GameContent.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/vehicle/TruckController.h"
-#include "game/scenes/RoadNetwork.h"
 #include "game/sim/Sim.h"
+#include "game/town/RoadNetwork.h"
 
 namespace simtest {
 

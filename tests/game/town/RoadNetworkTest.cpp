@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/scenes/RoadNetwork.h"
+#include "game/town/RoadNetwork.h"
 
 using engine::Vec3;
 using game::RoadNetwork;

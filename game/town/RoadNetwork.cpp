@@ -1,4 +1,4 @@
-#include "game/scenes/RoadNetwork.h"
+#include "game/town/RoadNetwork.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/scenes/GameContent.h"
+#include "game/town/GameContent.h"
 
 using engine::ContentNode;
 using game::GameContent;

@@ -1,10 +1,10 @@
-#include "game/scenes/DirectedRoute.h"
+#include "game/town/DirectedRoute.h"
 
 #include <algorithm>
 #include <limits>
 #include <queue>
 
-#include "game/scenes/RoadNetwork.h"
+#include "game/town/RoadNetwork.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/scenes/TownLayout.h"
+#include "game/town/TownLayout.h"
 
 #include <algorithm>
 #include <cmath>

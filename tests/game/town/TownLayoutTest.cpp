@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "game/scenes/GameContent.h"
-#include "game/scenes/TownLayout.h"
+#include "game/town/GameContent.h"
+#include "game/town/TownLayout.h"
 
 using engine::ContentNode;
 using game::TownLayout;

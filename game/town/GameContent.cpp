@@ -1,4 +1,4 @@
-#include "game/scenes/GameContent.h"
+#include "game/town/GameContent.h"
 
 #include <cstdlib>
 

@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/vehicle/VehicleSettings.h"
 #include "game/models/TruckModel.h"
-#include "game/scenes/TownLayout.h"
+#include "game/town/TownLayout.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "engine/content/ContentNode.h"
 #include "engine/core/Math.h"
-#include "game/scenes/RoadNetwork.h"
+#include "game/town/RoadNetwork.h"
 
 namespace game {
 
