@@ -208,7 +208,7 @@ void TruckEffects::on_trigger_enter(engine::Component& other) {
   const Vec3 at = local_point(corner);
   const engine::Quat turn = transform().rotation();
   const Vec3 out = turn * Vec3(corner.x > 0.0f ? 1.0f : -1.0f, 0, ahead ? -0.6f : 0.6f);
-  const int n = 20 + static_cast<int>(50.0f * impact);
+  const int n = 30 + static_cast<int>(60.0f * impact);
   for (int k = 0; k < n; ++k) {
     Particle& p = sparks->pool().emit();
     p.position = at + jitter(0.4f);
@@ -217,8 +217,8 @@ void TruckEffects::on_trigger_enter(engine::Component& other) {
     p.gravity = 9.8f;
     p.drag = 0.4f;
     p.life = 0.5f + 0.5f * random01();
-    p.size_start = 0.17f;
-    p.size_end = 0.05f;
+    p.size_start = 0.26f;
+    p.size_end = 0.08f;
     p.color = {1.0f, 0.75f + 0.25f * random01(), 0.25f, 1.0f};
   }
 }
