@@ -14,15 +14,21 @@ function(sw_warnings target)
   endif()
 endfunction()
 
-# sw_module(<target> <folder> [FLAT] [DEPS <libs...>]): FLAT takes only the folder's own files,
-# leaving its subfolders to modules of their own (engine/platform and its back ends).
-function(sw_module target folder)
-  cmake_parse_arguments(ARG "FLAT" "" "DEPS" ${ARGN})
-  if(ARG_FLAT)
+# sw_sources(<out> <folder> <flat>): the folder's .cpp files, its subfolders' too unless <flat>.
+function(sw_sources out folder flat)
+  if(flat)
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   else()
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   endif()
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# sw_module(<target> <folder> [FLAT] [DEPS <libs...>]): FLAT takes only the folder's own files,
+# leaving its subfolders to modules of their own (engine/platform and its back ends).
+function(sw_module target folder)
+  cmake_parse_arguments(ARG "FLAT" "" "DEPS" ${ARGN})
+  sw_sources(srcs ${folder} ${ARG_FLAT})
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -39,11 +45,7 @@ endfunction()
 # GoogleTest binary; FLAT leaves the subfolders to binaries of their own, as sw_module does.
 function(sw_test name folder)
   cmake_parse_arguments(ARG "FLAT" "" "DEPS" ${ARGN})
-  if(ARG_FLAT)
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
-  else()
-    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
-  endif()
+  sw_sources(srcs ${folder} ${ARG_FLAT})
   if(NOT srcs)
     return()
   endif()
