@@ -12,7 +12,7 @@ const assert = require('assert');
 const path = require('path');
 const fs = require('fs');
 const { phoneContext, Game, autoplayRule, runTest } = require('./harness');
-const { toMissionOne } = require('./steps');
+const { toMissionOne, openTheVideo } = require('./steps');
 
 const site = path.resolve(process.argv[2]);
 const shots = path.resolve(process.argv[3]);
@@ -61,14 +61,7 @@ async function firstLaunch(g) {
 }
 
 async function coinsFromTheVideo(g) {
-  const showing = async () => !(await g.find('object:CloseButton')).error;
-  // The video loads in the background after the consent; a tap before that shows nothing.
-  await g.waitFor('the video', async () => {
-    if (await showing()) return true;
-    await g.tap('object:GetCashBtn');
-    await g.sleep(1);
-    return false;
-  }, 20);
+  await openTheVideo(g, 20);
   await g.sleep(1);
   await g.shot('web-video');
   await g.sleep(7);  // watched to its end (5 s), with room for a slow software renderer

@@ -32,4 +32,15 @@ async function toMissionOne(g) {
   await g.waitFor('the briefing to close', () => g.find('ObjectivesScript.GotItBtnLevel1').then((b) => !!b.error), 10);
 }
 
-module.exports = { toMissionOne };
+// Taps the coin button in the main menu until the house video shows: it loads in the background
+// after the consent, and a tap before that shows nothing.
+async function openTheVideo(g, seconds) {
+  await g.waitFor('the video', async () => {
+    if (!(await g.find('object:CloseButton')).error) return true;
+    await g.tap('object:GetCashBtn');
+    await g.sleep(1);
+    return false;
+  }, seconds);
+}
+
+module.exports = { toMissionOne, openTheVideo };

@@ -9,6 +9,7 @@
 'use strict';
 const assert = require('assert');
 const { laptopContext, Game, runTest } = require('./harness');
+const { openTheVideo } = require('./steps');
 
 const site = process.argv[2];
 const shots = process.argv[3] || null;
@@ -25,19 +26,24 @@ function seedStore(key) {
 const stored = async (g) => JSON.parse(await g.eval(`localStorage.getItem(${JSON.stringify(kStore)})`));
 const notice = (s) => Object.values(s.texts).find((t) => /^Progress /.test(t)) || '';
 const inMenu = (s) => s.scene === 'MainMenu' && s.panels.some((p) => /menu/i.test(p));
+const kOtherTabSaves = 'Progress cannot be saved: the game\'s other tab saves it';
+
+// Tab A, then tab B, into the main menu: B says that A saves.
+async function openTwoTabs(ctx, page, shots) {
+  const a = await Game.open(ctx, page, shots, { mouse: true });
+  await a.waitFor('tab A in the main menu', inMenu, 60);
+  const b = await Game.open(ctx, page, shots, { mouse: true });
+  await b.waitFor('tab B in the main menu', inMenu, 60);
+  await b.waitFor('tab B saying where progress is saved', (s) => notice(s) === kOtherTabSaves, 10);
+  return { a, b };
+}
 
 // The house video pays 500 coins when closed after its 5 s; closed earlier it pays nothing. A
 // busy machine's frames can stretch those 5 s (a frame counts at most 0.25 s), so the test
 // waits for time and frames both, and watches it again if it still closed too soon.
 async function coinsFromTheVideo(g, expected) {
-  const showing = async () => !(await g.find('object:CloseButton')).error;
   for (let attempt = 0; attempt < 3; ++attempt) {
-    await g.waitFor('the video', async () => {
-      if (await showing()) return true;
-      await g.tap('object:GetCashBtn');
-      await g.sleep(1);
-      return false;
-    }, 30);
+    await openTheVideo(g, 30);
     const firstFrame = (await g.state2()).frame;
     const shownAt = Date.now();
     await g.waitFor('the video played', (s) => Date.now() - shownAt > 7000 && s.frame - firstFrame >= 40, 120);
@@ -64,12 +70,7 @@ runTest('two tabs', site, async (browser, url) => {
   const ctx = await laptopContext(browser);
   await ctx.addInitScript(seedStore, kStore);
   const page = url + '?ratio=1';
-  const a = await Game.open(ctx, page, shots, { mouse: true });
-  await a.waitFor('tab A in the main menu', inMenu, 60);
-  const b = await Game.open(ctx, page, shots, { mouse: true });
-  await b.waitFor('tab B in the main menu', inMenu, 60);
-  await b.waitFor('tab B saying where progress is saved',
-    (s) => notice(s) === 'Progress cannot be saved: the game\'s other tab saves it', 10);
+  const { a, b } = await openTwoTabs(ctx, page, shots);
   assert.strictEqual(notice(await a.state2()), '', 'tab A saves and says nothing');
   await b.shot('web-two-tabs-second');
 
@@ -95,8 +96,7 @@ runTest('two tabs', site, async (browser, url) => {
     return s.ints.RewardedCoins === 1000 && s.ints.MusicValue === 1;
   }, 30);
   assert.strictEqual((await b.state2()).prefs.RewardedCoins, 1000, 'tab B shows the coins it loaded again');
-  await a.waitFor('tab A saying where progress is saved',
-    (s) => notice(s) === 'Progress cannot be saved: the game\'s other tab saves it', 10);
+  await a.waitFor('tab A saying where progress is saved', (s) => notice(s) === kOtherTabSaves, 10);
 
   // B closes: A takes over and says so.
   await b.page.close();
@@ -115,12 +115,7 @@ async function withoutWebLocks(browser, page) {
   const ctx = await laptopContext(browser);
   await ctx.addInitScript(seedStore, kStore);
   await ctx.addInitScript(() => { Object.defineProperty(navigator, 'locks', { value: undefined }); });
-  const a = await Game.open(ctx, page, null, { mouse: true });
-  await a.waitFor('tab A in the main menu', inMenu, 60);
-  const b = await Game.open(ctx, page, null, { mouse: true });
-  await b.waitFor('tab B in the main menu', inMenu, 60);
-  await b.waitFor('tab B saying where progress is saved',
-    (s) => notice(s) === 'Progress cannot be saved: the game\'s other tab saves it', 10);
+  const { a, b } = await openTwoTabs(ctx, page, null);
   await flipMusic(b);
   await b.sleep(3);
   assert.strictEqual((await stored(b)).ints.MusicValue, undefined, 'tab B stored nothing');
