@@ -128,7 +128,8 @@ void ControlLayoutEditor::drag(int control, Vec2 by) {
     moved.move(control, step);
     settle(moved, control);
     if (usable(moved)) {
-      take(moved);
+      layout_ = moved;
+      changed();
       return;
     }
     if (step == by) tried = moved;
@@ -142,10 +143,7 @@ void ControlLayoutEditor::pinch(int control, float factor) {
   ControlLayout resized = layout_;
   resized.resize(control, factor);
   settle(resized, control);
-  if (usable(resized))
-    take(resized);
-  else
-    refuse(resized);
+  take(resized);
 }
 
 Vec2 ControlLayoutEditor::area() const {

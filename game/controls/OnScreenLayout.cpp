@@ -16,7 +16,7 @@ void OnScreenLayout::awake() {
 }
 
 void OnScreenLayout::update() {
-  apply(layout_, controls);
+  apply(layout_, controls, &fit_);
   mirror(layout_.mirrored(), followers, followers_built_);
   // Counted only while the controls are up (this runs only then): a briefing over them does
   // not use up the time to read it.
@@ -57,7 +57,7 @@ void OnScreenLayout::mirror(bool mirrored, engine::RefList<engine::GameObject>& 
 }
 
 void OnScreenLayout::apply(const ControlLayout& layout,
-                           engine::RefList<engine::GameObject>& objects) {
+                           engine::RefList<engine::GameObject>& objects, Fit* fit) {
   // The controls share one parent: where the layout would put one on another there, the
   // default takes its place (mirrored as chosen).
   ControlLayout fallback;
@@ -71,7 +71,12 @@ void OnScreenLayout::apply(const ControlLayout& layout,
     if (!rt || !parent) continue;
     const engine::Rect r = engine::RectTransform::rect_of(*parent);
     const engine::Vec2 size{r.w, r.h};
-    if (!used) used = layout.conflicts(size).empty() ? &layout : &fallback;
+    if (!used) {
+      Fit once;
+      Fit& f = fit ? *fit : once;
+      if (f.size != size) f = {size, layout.conflicts(size).empty()};
+      used = f.fits ? &layout : &fallback;
+    }
     const auto p = used->place(static_cast<int>(c), size);
     rt->place(p.anchor, p.anchor, p.offset, p.size);
   }

@@ -28,8 +28,16 @@ class OnScreenLayout : public engine::Behaviour {
   void awake() override;
   void update() override;
 
-  // Places each of `objects` (in ControlLayout::Control order) inside its parent.
-  static void apply(const ControlLayout& layout, engine::RefList<engine::GameObject>& objects);
+  // Whether `layout` fitted a parent of `size`, kept so that an unchanged layout on an unchanged
+  // parent is not checked again every frame.
+  struct Fit {
+    engine::Vec2 size{-1.0f, -1.0f};
+    bool fits = true;
+  };
+  // Places each of `objects` (in ControlLayout::Control order) inside its parent. `fit`, when
+  // given, must belong to this one unchanging `layout`.
+  static void apply(const ControlLayout& layout, engine::RefList<engine::GameObject>& objects,
+                    Fit* fit = nullptr);
 
   // A follower's place as built: anchors, pivot and position of its RectTransform.
   struct Anchoring {
@@ -45,6 +53,7 @@ class OnScreenLayout : public engine::Behaviour {
  private:
   ControlLayout layout_;
   std::vector<Anchoring> followers_built_;
+  Fit fit_;
   double notice_left_ = 0.0;  // seconds of real time the notice stays up while the controls are
 };
 

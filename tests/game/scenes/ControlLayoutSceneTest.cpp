@@ -49,6 +49,26 @@ struct GameRun {
       if (b->is_bound_to(operation) && b->game_object().active_in_hierarchy()) return b->click();
     return false;
   }
+  // The main menu, its settings, then the layout mode.
+  void open_layout_mode() {
+    engine.load_scene("MainMenu");
+    run(0.5);
+    ASSERT_TRUE(tap("Setting"));
+    run(0.3);
+    ASSERT_TRUE(tap("ControlsLayout"));
+    run(0.3);
+  }
+  // Mission 1 up to its driving controls: its cutscene skipped and its briefing read.
+  void start_mission() {
+    engine.load_scene("GamePlay");
+    run(0.5);
+    ASSERT_TRUE(press("SkipCutScene1"));
+    run(0.5);
+    ASSERT_TRUE(press("GotItBtnLevel1"));
+    run(0.5);
+    ASSERT_TRUE(press("GotItBtnLevel1"));
+    run(0.5);
+  }
   // Window pixels of an object's rectangle.
   Rect screen(const char* name) {
     const engine::GameObject* o = engine.find(name);
@@ -77,12 +97,7 @@ TEST(ControlLayoutSceneTest, DraggedAndPinchedControlsAreWhereTheNextRunPutsThem
   Rect horn, accelerate, steer_left;
   {
     GameRun a(storage);
-    a.engine.load_scene("MainMenu");
-    a.run(0.5);
-    ASSERT_TRUE(a.tap("Setting"));
-    a.run(0.3);
-    ASSERT_TRUE(a.tap("ControlsLayout"));
-    a.run(0.3);
+    ASSERT_NO_FATAL_FAILURE(a.open_layout_mode());
     ASSERT_TRUE(a.engine.find("ControlsLayoutPanel"));
     EXPECT_FALSE(a.engine.find("Settings")) << "the layout mode has the screen to itself";
 
@@ -144,15 +159,7 @@ TEST(ControlLayoutSceneTest, DraggedAndPinchedControlsAreWhereTheNextRunPutsThem
   // The next run: every control of the mission is where the layout mode showed it.
   {
     GameRun b(storage);
-    b.engine.load_scene("GamePlay");
-    b.run(0.5);
-    // Mission 1: its cutscene skipped and its briefing read, the controls come up.
-    ASSERT_TRUE(b.press("SkipCutScene1"));
-    b.run(0.5);
-    ASSERT_TRUE(b.press("GotItBtnLevel1"));
-    b.run(0.5);
-    ASSERT_TRUE(b.press("GotItBtnLevel1"));
-    b.run(0.5);
+    ASSERT_NO_FATAL_FAILURE(b.start_mission());
     expect_same(b.screen("Horn"), horn, "Horn");
     expect_same(b.screen("Accelerate"), accelerate, "Accelerate");
     expect_same(b.screen("SteerLeft"), steer_left, "SteerLeft");
@@ -177,12 +184,7 @@ TEST(ControlLayoutSceneTest, DraggedAndPinchedControlsAreWhereTheNextRunPutsThem
   // Reset brings back the default, saved for the run after.
   {
     GameRun c(storage);
-    c.engine.load_scene("MainMenu");
-    c.run(0.5);
-    ASSERT_TRUE(c.tap("Setting"));
-    c.run(0.3);
-    ASSERT_TRUE(c.tap("ControlsLayout"));
-    c.run(0.3);
+    ASSERT_NO_FATAL_FAILURE(c.open_layout_mode());
     ASSERT_TRUE(c.tap("LayoutReset"));
     c.run(0.1);
     EXPECT_EQ(c.rt->prefs().get_string("ControlLayout"), "");
@@ -243,14 +245,7 @@ TEST(ControlLayoutSceneTest, NoStoredLayoutOrEditingHidesAControl) {
   auto& scheme = engine::ControlSettings::instance();
   // Mission 1 up to its driving controls; each control of every scheme checked there.
   auto check_mission = [&](GameRun& b) {
-    b.engine.load_scene("GamePlay");
-    b.run(0.5);
-    ASSERT_TRUE(b.press("SkipCutScene1"));
-    b.run(0.5);
-    ASSERT_TRUE(b.press("GotItBtnLevel1"));
-    b.run(0.5);
-    ASSERT_TRUE(b.press("GotItBtnLevel1"));
-    b.run(0.5);
+    ASSERT_NO_FATAL_FAILURE(b.start_mission());
     for (int s = 0; s < 4; ++s) {
       scheme.set_scheme(static_cast<engine::SteeringScheme>(s));
       for (const test::screen::Shape& shape :
@@ -289,12 +284,7 @@ TEST(ControlLayoutSceneTest, NoStoredLayoutOrEditingHidesAControl) {
     auto storage = stored(c.stored);
     {
       GameRun a(storage);
-      a.engine.load_scene("MainMenu");
-      a.run(0.5);
-      ASSERT_TRUE(a.tap("Setting"));
-      a.run(0.3);
-      ASSERT_TRUE(a.tap("ControlsLayout"));
-      a.run(0.3);
+      ASSERT_NO_FATAL_FAILURE(a.open_layout_mode());
       const test::screen::Shape shape{"16:9", {1920, 1080}, false, false};
       EXPECT_EQ(test::screen::problems(a.engine, a.ui, shape), std::vector<std::string>{})
           << "opened";
