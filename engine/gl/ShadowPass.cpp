@@ -164,22 +164,11 @@ void ShadowPass::render(const Vec3& focus, const Vec3& light_dir, float radius) 
     s.view = view;
     s.centre = centre;
     s.view_proj = square(centre, radius) * view;
-    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-    glViewport(0, 0, s.size, s.size);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    draw_still_casters(s.view_proj);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    saved_.valid = false;  // what it saved is gone with the old picture
+    draw_still_whole();
   } else {
     if (redraw_) {
       // Made again empty: the still town drawn whole where the map stood, as it was there.
-      glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-      glViewport(0, 0, s.size, s.size);
-      glDepthMask(GL_TRUE);
-      glClear(GL_DEPTH_BUFFER_BIT);
-      draw_still_casters(s.view_proj);
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      draw_still_whole();
     } else if (saved_.valid) {
       copy_depth(saved_.map, 0, 0, s, saved_.x, saved_.y, saved_.w, saved_.h);
     }
@@ -235,11 +224,21 @@ void ShadowPass::render(const Vec3& focus, const Vec3& light_dir, float radius) 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void ShadowPass::draw_still_whole() {
+  glBindFramebuffer(GL_FRAMEBUFFER, static_.fbo);
+  glViewport(0, 0, static_.size, static_.size);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  draw_still_casters(static_.view_proj);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void ShadowPass::draw_still_casters(const Mat4& cull) {
-  std::vector<DrawItem> casters;
-  scene_.collect(casters, cull, MeshRenderer::kWorld, true, Vec3(0.0f), true);
-  std::erase_if(casters, [](const DrawItem& it) { return it.batch == nullptr; });
-  draw_casters(casters, static_.view_proj);
+  // casters_ is free here: the moving things are collected into it only after the still town.
+  casters_.clear();
+  scene_.collect(casters_, cull, MeshRenderer::kWorld, true, Vec3(0.0f), true);
+  std::erase_if(casters_, [](const DrawItem& it) { return it.batch == nullptr; });
+  draw_casters(casters_, static_.view_proj);
 }
 
 void ShadowPass::scroll(int dx, int dy) {

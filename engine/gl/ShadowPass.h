@@ -75,6 +75,8 @@ class ShadowPass {
   // Moves the still town's map by whole texels (dx, dy: how far the square moved, in texels)
   // and draws what came into it.
   void scroll(int dx, int dy);
+  // Clears the still town's map and draws all of it with its projection.
+  void draw_still_whole();
   // Draws into the still town's map, with its projection, the static casters inside `cull`.
   void draw_still_casters(const Mat4& cull);
   void draw_casters(const std::vector<DrawItem>& casters, const Mat4& view_proj);
