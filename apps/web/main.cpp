@@ -26,7 +26,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/vehicle/ControlSettings.h"
 #include "engine/vehicle/TruckController.h"
-#include "game/scenes/MinimapFraming.h"
 #include "game/sim/ButtonLocator.h"
 #include "game/sim/GameRuntime.h"
 #include "game/sim/SceneLookups.h"
@@ -102,7 +101,8 @@ void fall_back_from_tilt(App& app) {
 // After each frame: the scale the next one draws the 3D view at, and what the page reports.
 void follow_frame_budget(App& app, double dt) {
   const game::QualityChoice& quality = *app.game->quality();
-  const bool driving = !game::MinimapFraming::views(app.game->engine()).empty();
+  // The frame just drawn found the minimap's views already: no second search of the scene.
+  const bool driving = app.game->drew_minimap();
   if (sw_web_dynamic_scale() && !quality.probing())
     app.resolution.frame(dt, driving);
   else

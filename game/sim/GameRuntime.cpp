@@ -79,7 +79,8 @@ void GameRuntime::step(double seconds) {
 void GameRuntime::draw(int width, int height) {
   if (!renderer_) return;
   const auto maps = MinimapFraming::views(runtime_.engine());
-  quality_->frame(last_step_, !maps.empty());
+  drew_minimap_ = !maps.empty();
+  quality_->frame(last_step_, drew_minimap_);
   renderer_->draw(width, height, ui_, maps);
 }
 

@@ -122,6 +122,8 @@ class GameRuntime {
   SceneLookups& lookups() { return lookups_; }
   // The render quality's choice; null without a renderer.
   const QualityChoice* quality() const { return quality_ ? &*quality_ : nullptr; }
+  // Whether the last draw showed a minimap: the player is driving a mission.
+  bool drew_minimap() const { return drew_minimap_; }
   // Wall time of each step of the set-up, ms, in order: "engine", "sprites" (the renderer's
   // share), "content" (when loaded here), "scenes" (where the wait for the first frame goes).
   const std::vector<std::pair<const char*, double>>& setup_phases() const { return phases_; }
@@ -134,6 +136,7 @@ class GameRuntime {
   Renderer* renderer_;
   std::optional<QualityChoice> quality_;
   double last_step_ = 0.0;  // seconds, the frame time the quality's probe is given
+  bool drew_minimap_ = false;
   SceneLookups lookups_;
   std::vector<std::pair<const char*, double>> phases_;
 };
