@@ -153,22 +153,16 @@ void WorldPass::draw(int width, int height, const RenderQuality& quality) {
     env.fog_end = quality.draw_distance;
     env.fog_start = std::min(env.fog_start, env.fog_end * 0.5f);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, world_fbo_);
-  glViewport(0, 0, width, height);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(env.sky_horizon.r, env.sky_horizon.g, env.sky_horizon.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  clear_covered(width, height);
   Camera* camera = Camera::active();
   Engine* engine = Engine::current_or_null();
-  if (!camera || !engine || width <= 0 || height <= 0) return;
-
+  const bool drawn = camera && engine && width > 0 && height > 0;
   const Light* light = Light::main();
   const Vec3 light_dir = light ? light->direction() : glm::normalize(Vec3(-0.3f, -1.0f, -0.4f));
   const Color light_color = light ? light->color() * light->intensity() : Color::black();
-  const bool shadows = light && light->shadows() && shadow_.size() > 0;
-
+  const bool shadows = drawn && light && light->shadows() && shadow_.size() > 0;
+  // The shadow map before the view's clear: under llvmpipe a clear followed by draws costs
+  // nothing of its own, each tile starting cleared, while one flushed alone (by the switch to
+  // the shadow map's framebuffer) is a pass over every pixel of the view.
   if (shadows) {
     const double cpu0 = thread_cpu_ms();
     shadow_.render(shadow_focus(*camera), light_dir, env.shadow_radius);
@@ -176,6 +170,12 @@ void WorldPass::draw(int width, int height, const RenderQuality& quality) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, world_fbo_);
   glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(env.sky_horizon.r, env.sky_horizon.g, env.sky_horizon.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  clear_covered(width, height);
+  if (!drawn) return;
 
   const Mat4 view = camera->view_matrix();
   const Mat4 proj = camera->projection_matrix(static_cast<float>(width) / height);

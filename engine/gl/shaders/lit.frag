@@ -44,18 +44,20 @@ in vec3 v_normal;
 #endif
 out vec4 o_color;
 // Four taps of the shadow map (the still town and the moving things in one) around `p`, its
-// texture coordinates and depth; 1 outside the map.
+// texture coordinates and depth; 1 outside the map. llvmpipe takes the taps whatever a branch
+// around them says (it runs both sides, masked), so the test only chooses the result: a select
+// costs less than the branch's masks. The same goes for main()'s choices below.
 #ifndef NO_SHADOW
 float lit_fraction(vec3 p) {
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  p.z -= u_shadow_bias;
+  vec3 q = vec3(p.xy, p.z - u_shadow_bias);
   float t = u_shadow_texel;
   float s = 0.0;
-  s += texture(u_shadow_map, p + vec3(-0.5, -0.5, 0.0) * t);
-  s += texture(u_shadow_map, p + vec3(0.5, -0.5, 0.0) * t);
-  s += texture(u_shadow_map, p + vec3(-0.5, 0.5, 0.0) * t);
-  s += texture(u_shadow_map, p + vec3(0.5, 0.5, 0.0) * t);
-  return s * 0.25;
+  s += texture(u_shadow_map, q + vec3(-0.5, -0.5, 0.0) * t);
+  s += texture(u_shadow_map, q + vec3(0.5, -0.5, 0.0) * t);
+  s += texture(u_shadow_map, q + vec3(-0.5, 0.5, 0.0) * t);
+  s += texture(u_shadow_map, q + vec3(0.5, 0.5, 0.0) * t);
+  bool outside = p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0;
+  return outside ? 1.0 : s * 0.25;
 }
 #endif
 #ifdef WINDOW_GRID
@@ -121,18 +123,16 @@ void main() {
     }
   }
 #endif
-  vec3 color = albedo.rgb;
-  if (u_unlit == 0) {
-    float shade = 1.0;
+  // A face turned from the sun (sun 0) gets no light from it whatever the shade.
+  float shade = 1.0;
 #ifndef NO_SHADOW
-    if (u_use_shadow != 0 && sun > 0.0) shade = 1.0 - u_shadow_strength * (1.0 - lit_fraction(v_shadow));
+  float lit = lit_fraction(v_shadow);
+  shade = u_use_shadow != 0 ? 1.0 - u_shadow_strength * (1.0 - lit) : 1.0;
 #endif
-    color = albedo.rgb * (ambient + u_light_color * sun * shade);
-  }
-  if (u_use_fog != 0) {
-    float d = length(v_world - u_camera_pos);
-    float f = clamp((d - u_fog_range.x) * u_fog_range.y, 0.0, 1.0);
-    color = mix(color, u_fog_color, f * f * (3.0 - 2.0 * f));
-  }
+  vec3 color = u_unlit == 0 ? albedo.rgb * (ambient + u_light_color * sun * shade) : albedo.rgb;
+  // Without fog f is 0, and the mix leaves the colour as it is.
+  float d = length(v_world - u_camera_pos);
+  float f = u_use_fog != 0 ? clamp((d - u_fog_range.x) * u_fog_range.y, 0.0, 1.0) : 0.0;
+  color = mix(color, u_fog_color, f * f * (3.0 - 2.0 * f));
   o_color = vec4(color, albedo.a);
 }
