@@ -72,6 +72,7 @@ struct Game {
       t = now;
     };
     renderer = std::make_unique<engine::GlRenderer>();
+    renderer->set_context_may_be_lost(false);  // as the desktop app's
     view = std::make_unique<game::GameView>(*renderer);
     phase("ff_renderer_ms");
     game::GameRuntime::Desc desc;

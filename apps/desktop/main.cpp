@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
   // Declared after the game so the renderer, which holds its meshes on the GPU, goes first.
   std::optional<game::GameRuntime> game;
   engine::GlRenderer renderer;
+  renderer.set_context_may_be_lost(false);  // a desktop window's context stays for its life
   game::GameView view(renderer);
   try {
     game.emplace(game_desc(opt, view));

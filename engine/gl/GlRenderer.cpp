@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/gl/UiRenderer.h"
 
 namespace engine {
@@ -43,8 +44,18 @@ void GlRenderer::release_gpu() {
   released_ = true;
 }
 
+void GlRenderer::set_context_may_be_lost(bool may) {
+  context_may_be_lost_ = may;
+  textures_.set_keep_pixels(may);
+  scene_.set_keep_batch_copies(may);
+}
+
 void GlRenderer::restore_gpu() {
   if (!released_) return;
+  if (!context_may_be_lost_)
+    Log::once(LogLevel::Error, "GlRenderer:restore-unkept",
+              "GlRenderer: restoring a context said never to be lost; its textures and static "
+              "batches were not kept and are drawn blank");
   released_ = false;
   textures_.restore();
   scene_.restore();

@@ -93,6 +93,12 @@ class GlRenderer {
   void release_gpu();
   void restore_gpu();
   bool gpu_released() const { return released_; }
+  // Whether the context can be taken away (true unless told: a browser's WebGL context can be
+  // lost; a desktop window's never is). Where it cannot, what restore_gpu() would need is not
+  // kept on the CPU once uploaded: the textures' pixels and the static batches' meshes, about
+  // 10 MB in a mission. Best set before the first frame (what was kept until then is let go).
+  void set_context_may_be_lost(bool may);
+  bool context_may_be_lost() const { return context_may_be_lost_; }
 
   // The counter every pass adds to; the UI renderer shares it.
   int& draw_call_counter() { return scene_.draw_calls(); }
@@ -110,6 +116,7 @@ class GlRenderer {
   float view_scale_ = 1.0f;
   std::vector<Rect> covered_;
   bool released_ = false;
+  bool context_may_be_lost_ = true;
 };
 
 }  // namespace engine

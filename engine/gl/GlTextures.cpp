@@ -67,13 +67,17 @@ const GlTextures::Info& GlTextures::add_rgba(const std::string& id, int w, int h
   image = {w, h, std::vector<std::uint8_t>(rgba, rgba + static_cast<std::size_t>(w) * h * 4),
            repeat, mipmaps};
   Info& info = textures_[id];
-  if (!released_) upload(info, image);
+  if (!released_) {
+    upload(info, image);
+    if (!keep_pixels_) std::vector<std::uint8_t>().swap(image.pixels);
+  }
   return info;
 }
 
 void GlTextures::upload(Info& info, const Rgba& image) {
   const int w = image.width, h = image.height;
-  const std::uint8_t* rgba = image.pixels.data();
+  // Pixels not kept (a context said never to be lost) leave the texture undefined, not unread.
+  const std::uint8_t* rgba = image.pixels.empty() ? nullptr : image.pixels.data();
   if (!info.id) glGenTextures(1, &info.id);
   info.width = w;
   info.height = h;
@@ -84,7 +88,7 @@ void GlTextures::upload(Info& info, const Rgba& image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  if (image.mipmaps) {
+  if (image.mipmaps && rgba) {
     // The levels are made here rather than by glGenerateMipmap: a software driver (llvmpipe)
     // first compiles a blit program for it, most of the renderer's set-up even for a 64-texel
     // texture (bench/results/).
@@ -148,7 +152,10 @@ GlTextures::Packed GlTextures::pack(Pages& pages, bool coverage, int w, int h,
     std::memcpy(to + n, from, row);
     std::memcpy(to + n + row, from + row - n, n);
   }
-  if (!released_) upload(block);
+  if (!released_) {
+    upload(block);
+    if (!keep_pixels_) std::vector<std::uint8_t>().swap(block.pixels);
+  }
   return {id, spot.x + 1, spot.y + 1, page_w, page_h};
 }
 
@@ -165,11 +172,26 @@ void GlTextures::create_page(Info& info) {
 }
 
 void GlTextures::upload(const Block& b) {
+  if (b.pixels.empty()) return;  // not kept: the page stays undefined there
   const Info& page = textures_.at(b.page);
   glBindTexture(GL_TEXTURE_2D, page.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, b.x, b.y, b.width, b.height, page.coverage ? GL_RED : GL_RGBA,
                   GL_UNSIGNED_BYTE, b.pixels.data());
+}
+
+void GlTextures::set_keep_pixels(bool keep) {
+  keep_pixels_ = keep;
+  if (keep || released_) return;  // a released set keeps its pixels until restored
+  for (auto& [name, image] : rgba_) std::vector<std::uint8_t>().swap(image.pixels);
+  for (Block& b : blocks_) std::vector<std::uint8_t>().swap(b.pixels);
+}
+
+std::size_t GlTextures::kept_bytes() const {
+  std::size_t n = 0;
+  for (const auto& [name, image] : rgba_) n += image.pixels.size();
+  for (const Block& b : blocks_) n += b.pixels.size();
+  return n;
 }
 
 void GlTextures::release() {
@@ -188,6 +210,7 @@ void GlTextures::restore() {
   // In the order they were packed, as they were laid the first time.
   for (const Block& b : blocks_) upload(b);
   white_ = textures_.at("white");
+  set_keep_pixels(keep_pixels_);  // what was added while released is let go once uploaded
 }
 
 bool GlTextures::has(std::string_view id) const {

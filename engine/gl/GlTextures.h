@@ -15,8 +15,9 @@ namespace engine {
 
 // Textures by id. The ids materials and sprites name resolve here; a few are drawn by code at
 // start ("white", "marker_stripes", the UI shapes). An unknown id logs once and reads as white.
-// Every texture's pixels stay on the CPU as well, so all of them can be made again in a new
-// context (a browser's lost and restored WebGL context) under the same names and page places.
+// Every texture's pixels stay on the CPU as well (unless told they need not), so all of them can
+// be made again in a new context (a browser's lost and restored WebGL context) under the same
+// names and page places.
 class GlTextures {
  public:
   struct Info {
@@ -61,6 +62,12 @@ class GlTextures {
   const Info& get(std::string_view id) const;
   const Info& white() const { return white_; }
 
+  // Whether each texture's pixels stay on the CPU after upload (true unless told), for
+  // restore(). Turned off, the pixels kept so far are let go too.
+  void set_keep_pixels(bool keep);
+  // Bytes of pixels kept on the CPU.
+  std::size_t kept_bytes() const;
+
   // Deletes every texture (the names, sizes and pixels stay): the context is lost or going.
   // Textures added or packed until restore() are kept and made then.
   void release();
@@ -96,6 +103,7 @@ class GlTextures {
   std::vector<Block> blocks_;                   // every image packed, in the order packed
   Info white_;
   bool released_ = false;
+  bool keep_pixels_ = true;
   Pages rgba_pages_{TexturePacker(512, 256)}, coverage_pages_{TexturePacker(2048, 1024)};
 };
 

@@ -102,6 +102,7 @@ void SceneDraw::release() {
 void SceneDraw::restore() {
   each_program([](GlShader& s) { s.restore(); });
   for (const std::shared_ptr<Mesh>& m : batcher_.meshes()) gpu_mesh(*m).pinned = true;
+  if (!keep_batch_copies_) release_batch_copies();
 }
 
 void SceneDraw::begin_frame() {
@@ -146,6 +147,19 @@ void SceneDraw::pin_batches() {
     if (std::find(pinned.begin(), pinned.end(), id) == pinned.end()) meshes_.erase(id);
   for (const std::shared_ptr<Mesh>& m : batcher_.meshes()) gpu_mesh(*m).pinned = true;
   pinned_meshes_ = std::move(pinned);
+  if (!keep_batch_copies_) release_batch_copies();
+}
+
+void SceneDraw::set_keep_batch_copies(bool keep) {
+  keep_batch_copies_ = keep;
+  if (!keep) release_batch_copies();
+}
+
+void SceneDraw::release_batch_copies() {
+  // Only those already on the GPU: a batch made while the context was away keeps its copy
+  // until restore() has uploaded it.
+  for (const std::shared_ptr<Mesh>& m : batcher_.meshes())
+    if (!m->cpu_copy_released() && meshes_.count(m->id())) m->release_cpu_copy();
 }
 
 void SceneDraw::purge_unused_meshes() {

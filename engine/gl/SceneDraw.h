@@ -86,6 +86,9 @@ class SceneDraw {
   // moving things' meshes are uploaded again as they are drawn.
   void release();
   void restore();
+  // Whether the static batches' meshes keep their CPU copies once uploaded (true unless told),
+  // for restore(). Turned off, a batch's copy goes as soon as it is on the GPU.
+  void set_keep_batch_copies(bool keep);
 
   // Forgets the runs of batches drawn in part (each world pass starts afresh).
   void clear_part_runs() { part_runs_.clear(); }
@@ -126,6 +129,8 @@ class SceneDraw {
   void apply_material(GlShader& shader, const Material& m);
   // Uploads the static batches just rebuilt, and frees the meshes of the batches gone.
   void pin_batches();
+  // Lets go of the CPU copies of the batches already uploaded.
+  void release_batch_copies();
 
   GlTextures& textures_;
   // Vertex colours only; with the material's texture; vertex colours and window grids.
@@ -135,6 +140,7 @@ class SceneDraw {
   StaticBatcher batcher_;
   std::unordered_map<std::uint64_t, GlMesh> meshes_;
   std::vector<std::uint64_t> pinned_meshes_;  // the current static batches' mesh ids
+  bool keep_batch_copies_ = true;
   std::uint64_t frame_ = 0;
   std::vector<MeshRenderer*> renderers_;
   std::uint64_t renderers_frame_ = ~std::uint64_t{0};

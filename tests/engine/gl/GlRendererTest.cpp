@@ -452,6 +452,59 @@ TEST_F(GlRendererTest, StaticSourcesLiveInTheBatchesAloneAndStillRebuild) {
   EXPECT_TRUE(at(frame(), kW / 2, kH / 2).red()) << "the box did not come back";
 }
 
+// A renderer told its context is never lost keeps no pixels nor batch meshes on the CPU once
+// they are uploaded, and draws what one that keeps them does: a static box, a texture made
+// before it was told and one after, and a text's glyph atlas.
+TEST_F(GlRendererTest, ARendererThatKeepsNothingForALostContextDrawsTheSameFrame) {
+  auto scene = [](Scene& s) {
+    red_box_scene(s);
+    s.find("Box")->get_component<MeshRenderer>()->set_static(true);
+    for (const auto& [name, x] : {std::pair{"marker_stripes", -1.5f}, {"checks", 1.5f}}) {
+      auto m = std::make_shared<Material>(name, Color::white());
+      m->set_texture(name);
+      m->set_unlit(true);
+      MeshBuilder q;
+      q.quad({-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, Color::white());
+      GameObject& o = s.create(name);
+      o.transform().set_local_position({x, 2.5f, -6});
+      o.add_component<MeshRenderer>(q.build_shared(), m);
+    }
+    GameObject& canvas = s.create("Canvas");
+    canvas.add_component<Canvas>();
+    GameObject& panel = s.create("Panel", &canvas);
+    panel.add_component<RectTransform>().place({0, 0}, {0, 0}, {0, 0}, {600, 300});
+    panel.add_component<Image>(std::string("ui/rounded"), Color{1, 1, 1, 1});
+    GameObject& label = s.create("Label", &canvas);
+    label.add_component<RectTransform>().place({1, 1}, {1, 1}, {0, 0}, {800, 300});
+    label.add_component<Text>("Keep 42", 120, Color::black());
+  };
+  std::vector<std::uint8_t> checks(16 * 16 * 4);
+  for (std::size_t i = 0; i < checks.size(); i += 4)
+    checks[i] = checks[i + 1] =
+        static_cast<std::uint8_t>(((i / 4 % 16) / 4 + i / 64 / 4) % 2 * 255);
+  for (std::size_t i = 3; i < checks.size(); i += 4) checks[i] = 255;
+  auto draw = [&](bool may_be_lost) {
+    renderer_.reset();
+    engine_.reset();
+    renderer_ = std::make_unique<GlRenderer>(1024);
+    renderer_->set_context_may_be_lost(may_be_lost);
+    renderer_->textures().add_rgba("checks", 16, 16, checks.data(), false, false);
+    build(scene);
+    UiSystem ui({static_cast<float>(kW), static_cast<float>(kH)});
+    auto img = frame(&ui);
+    img = frame(&ui);  // the text laid out in the first
+    for (const auto& b : renderer_->static_batcher().batches())
+      EXPECT_EQ(b.mesh->cpu_copy_released(), !may_be_lost);
+    EXPECT_EQ(renderer_->textures().kept_bytes() > 0, may_be_lost);
+    return img;
+  };
+  const auto kept = draw(true);
+  const auto unkept = draw(false);
+  EXPECT_TRUE(at(unkept, kW / 2, kH / 2).red());
+  EXPECT_EQ(differing(kept, unkept), 0);
+  EXPECT_TRUE(kept == unkept);
+}
+
 // A red wall of two storeys, one window column 4 m wide, 10 m in front of a camera at 3 m;
 // the lower storey's pane is the grid's first (blue), the upper one's its third (yellow).
 RenderSettings& window_wall_scene(Scene& s) {
