@@ -96,7 +96,7 @@ class GlRenderer {
   // Whether the context can be taken away (true unless told: a browser's WebGL context can be
   // lost; a desktop window's never is). Where it cannot, what restore_gpu() would need is not
   // kept on the CPU once uploaded: the textures' pixels and the static batches' meshes, about
-  // 10 MB in a mission. Best set before the first frame (what was kept until then is let go).
+  // 7 MB in a mission. Best set before the first frame (what was kept until then is let go).
   void set_context_may_be_lost(bool may);
   bool context_may_be_lost() const { return context_may_be_lost_; }
 
