@@ -67,6 +67,14 @@ constexpr const char* kDataFolder = "/skipwagon";
 // real time); a phone reports within a few frames once allowed.
 constexpr double kTiltGrace = 2.0;
 
+// The page's frame budget: 20 ms, a little over the display's 60 Hz (16.7 ms), so that the
+// view gives up pixels until the frames keep up with the display, or nearly.
+engine::DynamicResolution::Options web_resolution() {
+  engine::DynamicResolution::Options o;
+  o.budget = 0.020;
+  return o;
+}
+
 struct App {
   std::unique_ptr<engine::WebPage> page;
   std::unique_ptr<game::GameRuntime> game;
@@ -75,7 +83,7 @@ struct App {
   std::unique_ptr<game::GameView> view;
   // On top of the quality level, while driving: the 3D view's share of the drawing buffer that
   // keeps the frame within its budget. Held at 1 while the level is still being measured.
-  engine::DynamicResolution resolution;
+  engine::DynamicResolution resolution{web_resolution()};
   float reported_scale = -1.0f;
   engine::QualityLevel reported_level = engine::QualityLevel::High;
   double last_ms = 0.0;
