@@ -160,9 +160,9 @@ void WorldPass::draw(int width, int height, const RenderQuality& quality) {
   const Vec3 light_dir = light ? light->direction() : glm::normalize(Vec3(-0.3f, -1.0f, -0.4f));
   const Color light_color = light ? light->color() * light->intensity() : Color::black();
   const bool shadows = drawn && light && light->shadows() && shadow_.size() > 0;
-  // The shadow map before the view's clear: under llvmpipe a clear followed by draws costs
-  // nothing of its own, each tile starting cleared, while one flushed alone (by the switch to
-  // the shadow map's framebuffer) is a pass over every pixel of the view.
+  // The shadow map before the view's clear: llvmpipe clears each tile as the draws after the
+  // clear reach it, while a clear flushed alone (by the switch to the shadow map's framebuffer)
+  // is a pass of its own over every pixel of the view (0-4 ms of CPU less a frame, measured).
   if (shadows) {
     const double cpu0 = thread_cpu_ms();
     shadow_.render(shadow_focus(*camera), light_dir, env.shadow_radius);
