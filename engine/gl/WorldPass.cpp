@@ -22,8 +22,10 @@ namespace {
 // Draw calls of the view between flushes under llvmpipe, which shades a scene only once it is
 // flushed: its rasteriser threads then shade the first calls while the dispatch thread bins the
 // next. A tiling GPU (most phones) would write its tiles out and read them back at each flush,
-// so other drivers get none.
-constexpr int kSoftwareFlushEvery = 6;
+// so other drivers get none. Every 12 calls (two or three flushes in the driving view's 32-43)
+// took 2.5 ms less CPU and 0.2 ms less wall a frame than every 6; none at all, 4 ms less CPU
+// but 0.5 ms more wall.
+constexpr int kSoftwareFlushEvery = 12;
 
 }  // namespace
 
