@@ -17,6 +17,7 @@
 #include "game/ScreenRules.h"
 #include "game/controls/ControlLayoutEditor.h"
 #include "game/scenes/GameScenes.h"
+#include "tests/game/scenes/SceneRun.h"
 
 namespace {
 
@@ -24,31 +25,8 @@ using engine::Rect;
 using engine::Vec2;
 
 // One run of the game on a store that outlives it, as the file on disk does.
-struct GameRun {
-  explicit GameRun(std::shared_ptr<engine::MemoryPrefsBackend::Storage> storage)
-      : rt(engine::Runtime::headless(std::make_unique<engine::MemoryPrefsBackend>(storage))) {
-    game::register_scenes(rt->engine(), game::load_assets(game::GameContent::default_dir()));
-  }
-  std::unique_ptr<engine::Runtime> rt;
-  engine::Engine& engine = rt->engine();
-  engine::PhysicsWorld physics{engine};
-  engine::AnimationSystem animation{engine};
-  engine::UiSystem ui{{1920, 1080}};
-
-  void run(double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) engine.step(1.0 / 60);
-  }
-  bool tap(const std::string& name) {
-    for (auto* b : engine.find_objects_of_type<engine::Button>())
-      if (b->game_object().name() == name && b->game_object().active_in_hierarchy())
-        return b->click();
-    return false;
-  }
-  bool press(std::string_view operation) {
-    for (auto* b : engine.find_objects_of_type<engine::Button>())
-      if (b->is_bound_to(operation) && b->game_object().active_in_hierarchy()) return b->click();
-    return false;
-  }
+struct GameRun : test::SceneRun {
+  using SceneRun::SceneRun;
   // The main menu, its settings, then the layout mode.
   void open_layout_mode() {
     engine.load_scene("MainMenu");
@@ -57,17 +35,6 @@ struct GameRun {
     run(0.3);
     ASSERT_TRUE(tap("ControlsLayout"));
     run(0.3);
-  }
-  // Mission 1 up to its driving controls: its cutscene skipped and its briefing read.
-  void start_mission() {
-    engine.load_scene("GamePlay");
-    run(0.5);
-    ASSERT_TRUE(press("SkipCutScene1"));
-    run(0.5);
-    ASSERT_TRUE(press("GotItBtnLevel1"));
-    run(0.5);
-    ASSERT_TRUE(press("GotItBtnLevel1"));
-    run(0.5);
   }
   // Window pixels of an object's rectangle.
   Rect screen(const char* name) {

@@ -19,6 +19,7 @@
 #include "engine/vehicle/ControlSettings.h"
 #include "game/ScreenRules.h"
 #include "game/scenes/GameScenes.h"
+#include "tests/game/scenes/SceneRun.h"
 
 namespace {
 
@@ -27,29 +28,9 @@ using test::screen::Shape;
 
 constexpr float kThumbReach = 110.0f;  // CSS px from the screen's side to the accelerator's centre
 
-struct GamePlayLayoutTest : ::testing::Test {
-  std::shared_ptr<engine::MemoryPrefsBackend::Storage> storage =
-      std::make_shared<engine::MemoryPrefsBackend::Storage>();
-  std::unique_ptr<engine::Runtime> rt =
-      engine::Runtime::headless(std::make_unique<engine::MemoryPrefsBackend>(storage));
-  engine::Engine& engine = rt->engine();
-  engine::PhysicsWorld physics{engine};
-  engine::AnimationSystem animation{engine};
-  engine::UiSystem ui;
-
-  GamePlayLayoutTest() {
-    game::register_scenes(engine, game::load_assets(game::GameContent::default_dir()));
-  }
+struct GamePlayLayoutTest : ::testing::Test, test::SceneRun {
   ~GamePlayLayoutTest() override {
     engine::ControlSettings::instance().set_scheme(engine::ControlSettings::kDefaultScheme);
-  }
-  void run(double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) engine.step(1.0 / 60);
-  }
-  bool press(std::string_view operation) {
-    for (auto* b : engine.find_objects_of_type<engine::Button>())
-      if (b->is_bound_to(operation) && b->game_object().active_in_hierarchy()) return b->click();
-    return false;
   }
   engine::GameObject& obj(const char* name) {
     engine::GameObject* o = engine.active_scene()->find(name);
@@ -71,16 +52,10 @@ struct GamePlayLayoutTest : ::testing::Test {
   // Mission 1 from its start to the driving controls.
   void start_mission(const std::string& layout, bool check_on_the_way) {
     rt->prefs().set_string("ControlLayout", layout);
-    ASSERT_TRUE(engine.load_scene("GamePlay"));
-    run(0.5);
-    if (check_on_the_way) check("the cutscene");
-    ASSERT_TRUE(press("SkipCutScene1"));
-    run(0.5);
-    if (check_on_the_way) check("the briefing");
-    ASSERT_TRUE(press("GotItBtnLevel1"));
-    run(0.5);
-    ASSERT_TRUE(press("GotItBtnLevel1"));
-    run(0.5);
+    if (check_on_the_way)
+      SceneRun::start_mission([&](const char* what) { check(what); });
+    else
+      SceneRun::start_mission();
   }
 };
 

@@ -21,34 +21,17 @@
 #include "game/scenes/MinimapRoute.h"
 #include "game/scenes/SceneCheck.h"
 #include "game/town/GameContent.h"
+#include "tests/game/scenes/SceneRun.h"
 
 namespace {
 
-// The real scenes on the headless runtime, as the sim runs them.
-struct GameScenesTest : ::testing::Test {
-  std::shared_ptr<engine::MemoryPrefsBackend::Storage> storage =
-      std::make_shared<engine::MemoryPrefsBackend::Storage>();
-  std::unique_ptr<engine::Runtime> rt =
-      engine::Runtime::headless(std::make_unique<engine::MemoryPrefsBackend>(storage));
-  engine::Engine& engine = rt->engine();
-  engine::PhysicsWorld physics{engine};
-  engine::AnimationSystem animation{engine};
-  engine::UiSystem ui;
+// The log is taken before the scenes are registered, so what loading them says is in it.
+struct Logged {
   engine::LogCapture log;
-
-  GameScenesTest() {
-    game::register_scenes(engine, game::load_assets(game::GameContent::default_dir()));
-  }
-  void run(double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) engine.step(1.0 / 60);
-  }
-  // Presses the active button bound to `operation`, as a player's click would.
-  bool press(std::string_view operation) {
-    for (auto* b : engine.find_objects_of_type<engine::Button>())
-      if (b->is_bound_to(operation) && b->game_object().active_in_hierarchy()) return b->click();
-    return false;
-  }
 };
+
+// The real scenes on the headless runtime, as the sim runs them.
+struct GameScenesTest : ::testing::Test, Logged, test::SceneRun {};
 
 TEST_F(GameScenesTest, EveryScenePassesTheSceneCheck) {
   for (int i = 0; i < engine.scene_count_in_build(); ++i) {
@@ -107,14 +90,7 @@ namespace {
 
 TEST_F(GameScenesTest, MissionOnePlaysThroughWhenTheTruckReachesEachStop) {
   const auto content = game::GameContent::load(game::GameContent::default_dir());
-  engine.load_scene("GamePlay");
-  run(0.5);
-  ASSERT_TRUE(press("SkipCutScene1"));
-  run(0.5);
-  ASSERT_TRUE(press("GotItBtnLevel1"));
-  run(0.5);
-  ASSERT_TRUE(press("GotItBtnLevel1"));
-  run(0.5);
+  ASSERT_NO_FATAL_FAILURE(start_mission());
   engine::GameObject* truck = engine.find("Truck0");
   ASSERT_TRUE(truck);
   for (const auto& stop : content.missions()[0].stops) {
@@ -139,14 +115,7 @@ TEST_F(GameScenesTest, MissionOnePlaysThroughWhenTheTruckReachesEachStop) {
 // again when the truck is somewhere else, gone while there is no stop to drive to.
 TEST_F(GameScenesTest, TheMinimapRouteLeadsFromTheTruckToTheCurrentStop) {
   const auto content = game::GameContent::load(game::GameContent::default_dir());
-  engine.load_scene("GamePlay");
-  run(0.5);
-  ASSERT_TRUE(press("SkipCutScene1"));
-  run(0.5);
-  ASSERT_TRUE(press("GotItBtnLevel1"));
-  run(0.5);
-  ASSERT_TRUE(press("GotItBtnLevel1"));
-  run(0.5);
+  ASSERT_NO_FATAL_FAILURE(start_mission());
   engine::GameObject* truck = engine.find("Truck0");
   auto route = engine.find_object_of_type<game::MinimapRoute>();
   ASSERT_TRUE(truck && route);
@@ -190,14 +159,6 @@ TEST_F(GameScenesTest, TheMinimapRouteLeadsFromTheTruckToTheCurrentStop) {
 
 namespace {
 
-// Presses the active button whose object has this name.
-bool tap(engine::Engine& e, const std::string& name) {
-  for (auto* b : e.find_objects_of_type<engine::Button>())
-    if (b->game_object().name() == name && b->game_object().active_in_hierarchy())
-      return b->click();
-  return false;
-}
-
 TEST_F(GameScenesTest, SettingsLeadBackToTheScreenTheyWereOpenedFrom) {
   engine.load_scene("MainMenu");
   run(0.5);
@@ -215,7 +176,7 @@ TEST_F(GameScenesTest, SettingsLeadBackToTheScreenTheyWereOpenedFrom) {
       {"LevelsSetting", "Settings"},   {"BackPress", "LevelSelectionScreen"},
   };
   for (const auto& step : journey) {
-    ASSERT_TRUE(tap(engine, step.button)) << step.button;
+    ASSERT_TRUE(tap(step.button)) << step.button;
     run(0.3);
     EXPECT_TRUE(engine.find(step.shown)) << "after " << step.button;
   }
