@@ -109,6 +109,13 @@ void box_and_post_from_above(Scene& s) {
   p.add_component<MeshRenderer>(post.build_shared(), nullptr, true);
 }
 
+// An object of `canvas` placed from its top-left corner, in canvas units.
+GameObject& canvas_widget(Scene& s, GameObject& canvas, const char* name, Vec2 offset, Vec2 size) {
+  GameObject& o = s.create(name, &canvas);
+  o.add_component<RectTransform>().place({0, 0}, {0, 0}, offset, size);
+  return o;
+}
+
 // Pixels of two frames whose colours differ by more than 30 levels summed over r, g and b.
 int differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
   int n = 0;
@@ -799,9 +806,7 @@ TEST_F(GlRendererTest, ALaterWidgetCoversAnEarlierOneWhateverItIsDrawnWith) {
     GameObject& canvas = s.create("Canvas");
     canvas.add_component<Canvas>();
     auto widget = [&](const char* name, Vec2 offset, Vec2 size) -> GameObject& {
-      GameObject& o = s.create(name, &canvas);
-      o.add_component<RectTransform>().place({0, 0}, {0, 0}, offset, size);
-      return o;
+      return canvas_widget(s, canvas, name, offset, size);
     };
     widget("Paper", {0, 0}, {1920, 1080}).add_component<Image>().set_color(Color::white());
     widget("Under", {0, 0}, {1920, 400}).add_component<Text>("MMMMMMMMMMMM", 200, Color::black());
@@ -835,9 +840,7 @@ TEST_F(GlRendererTest, WhatTheHudAndTheMapCoverIsLeftUnshadedAndNothingElse) {
     GameObject& canvas = s.create("Canvas");
     canvas.add_component<Canvas>();
     auto widget = [&](const char* name, Vec2 offset, Vec2 size) -> GameObject& {
-      GameObject& o = s.create(name, &canvas);
-      o.add_component<RectTransform>().place({0, 0}, {0, 0}, offset, size);
-      return o;
+      return canvas_widget(s, canvas, name, offset, size);
     };
     // Over the box's left half, the sky beside it, and its right half (the canvas is 1663
     // units wide here, the box about 730-930): the box must show between them, and through
