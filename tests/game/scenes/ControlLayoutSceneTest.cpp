@@ -36,6 +36,15 @@ struct GameRun : test::SceneRun {
     ASSERT_TRUE(tap("ControlsLayout"));
     run(0.3);
   }
+  // Two fingers 100 px apart, one above and one below `c`, spread to 150 by the lower one.
+  void spread(Vec2 c) {
+    ui.pointer_down(1, c - Vec2(0, 50));
+    ui.pointer_down(2, c + Vec2(0, 50));
+    ui.pointer_move(2, c + Vec2(0, 100));
+    ui.pointer_up(2, c + Vec2(0, 100));
+    ui.pointer_up(1, c - Vec2(0, 50));
+    run(0.1);
+  }
   // Window pixels of an object's rectangle.
   Rect screen(const char* name) {
     const engine::GameObject* o = engine.find(name);
@@ -85,13 +94,7 @@ TEST(ControlLayoutSceneTest, DraggedAndPinchedControlsAreWhereTheNextRunPutsThem
 
     // The horn pinched where it now is: two fingers 100 px apart spread to 150. It grows away
     // from its bottom right corner, which stays.
-    const Vec2 c = centre(horn);
-    a.ui.pointer_down(1, c - Vec2(0, 50));
-    a.ui.pointer_down(2, c + Vec2(0, 50));
-    a.ui.pointer_move(2, c + Vec2(0, 100));
-    a.ui.pointer_up(2, c + Vec2(0, 100));
-    a.ui.pointer_up(1, c - Vec2(0, 50));
-    a.run(0.1);
+    a.spread(centre(horn));
     const Rect pinched = a.screen("LayoutHorn");
     EXPECT_NEAR(pinched.w, horn.w * 1.5f, 0.5f);
     EXPECT_NEAR(pinched.h, horn.h * 1.5f, 0.5f);
@@ -99,13 +102,7 @@ TEST(ControlLayoutSceneTest, DraggedAndPinchedControlsAreWhereTheNextRunPutsThem
     // The accelerator pinched the same way would cover the brake beside it: it keeps its size,
     // and the layout mode says what was in the way.
     const Rect pedal = a.screen("LayoutAccelerate");
-    const Vec2 p2 = centre(pedal);
-    a.ui.pointer_down(1, p2 - Vec2(0, 50));
-    a.ui.pointer_down(2, p2 + Vec2(0, 50));
-    a.ui.pointer_move(2, p2 + Vec2(0, 100));
-    a.ui.pointer_up(2, p2 + Vec2(0, 100));
-    a.ui.pointer_up(1, p2 - Vec2(0, 50));
-    a.run(0.1);
+    a.spread(centre(pedal));
     expect_same(a.screen("LayoutAccelerate"), pedal, "the accelerator, pinched onto the brake");
     EXPECT_EQ(a.engine.find("LayoutReadout")->get_component<engine::Text>()->text(),
               "Not there: Accelerate covers Brake");
